@@ -1,0 +1,79 @@
+#include "dialog/setup.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QPushButton *new_button(QWidget *parent, const char *text, int x, const char *tool_tip)
+{
+    auto button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setGeometry(x, 275, 70, 25);
+    if (tool_tip)
+        button->setToolTip(QString::fromLatin1(tool_tip));
+    return button;
+}
+
+} // namespace
+
+Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Quillbay DSN Setup"));
+    setFixedHeight(310);
+    setFixedWidth(580);
+
+    ok_button = new_button(this, "OK", 330, "Save changes and finish");
+    cancel_button = new_button(this, "Cancel", 410, "Exit without saving changes");
+    help_button = new_button(this, "Help", 490, nullptr);
+
+    tab_widget = new QTabWidget(this);
+    tab_widget->setObjectName(QStringLiteral("tab"));
+    tab_widget->setGeometry(10, 10, 560, 250);
+
+    build_storage_tab();
+    build_config_tab();
+
+    connect(cancel_button, &QPushButton::clicked, this, &Setup::reject);
+    connect(help_button, &QPushButton::clicked, this, &Setup::about);
+    // Ok() hands the settings over before accept() closes the dialog.
+    connect(ok_button, &QPushButton::clicked, this, &Setup::Ok);
+    connect(ok_button, &QPushButton::clicked, this, &Setup::accept);
+}
+
+QFrame *Setup::new_page()
+{
+    auto page = new QFrame;
+    group_box = new QGroupBox(QString(""), page);
+    group_box->setGeometry(10, 10, 530, 190);
+    return page;
+}
+
+QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row,
+                               QPushButton *&browse)
+{
+    auto field = new QLineEdit(group_box);
+    field->setObjectName(QString::fromLatin1(row.object_name));
+    field->setGeometry(columns.field_x, row.y, 250, 20);
+    field->setMaxLength(128);
+    field->setToolTip(QString::fromLatin1(row.tool_tip));
+
+    caption_label = new QLabel(QString::fromLatin1(row.caption), group_box);
+    caption_label->setGeometry(30, row.y, columns.caption_width, 20);
+
+    browse = new QPushButton(QStringLiteral("Browse"), group_box);
+    browse->setGeometry(columns.browse_x, row.y, 70, 20);
+    browse->setToolTip(QStringLiteral("Search for a directory"));
+    connect(browse, &QPushButton::clicked, this, row.pick);
+    return field;
+}
+
+std::array<QLineEdit *, 5> Setup::path_fields() const
+{
+    return {schema_path, data_path, sort_path, rs_path, blob_path};
+}

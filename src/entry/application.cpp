@@ -1,0 +1,35 @@
+#include "entry/application.h"
+
+#include "platform/display.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+// The application object keeps references to its argument count and vector for its lifetime.
+int app_argc = 1;
+char app_name[] = "qbzetext";
+char *app_argv[] = {app_name, nullptr};
+bool app_built = false;
+
+// The application object this library built, owned by the thread that built it. At exit glibc
+// runs thread-local destructors before every atexit handler, and that order matters: Qt
+// registers some exit-time cleanups of its own lazily (the offscreen pointing device only on
+// the first mouse event), after anything we could register, and ~QApplication needs them.
+// A pending thread-local destructor also keeps dlclose from unmapping this library under it.
+thread_local std::unique_ptr<QApplication> owned_application;
+
+} // namespace
+
+bool ensure_widget_application()
+{
+    if (!QCoreApplication::instance() && !app_built) {
+        if (!platform::display_available())
+            return false;
+        app_built = true;
+        owned_application = std::make_unique<QApplication>(app_argc, app_argv);
+    }
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}

@@ -1,0 +1,35 @@
+// Reads the ODBC.INI profile through the platform's ODBC installer library, loaded at run time.
+#pragma once
+
+#include "host/odbc_installer_api.h"
+#include "platform/shared_library.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class OdbcInstaller
+{
+public:
+    // The installer of this process: the first of the platform's installer libraries that loads,
+    // loaded on first use and kept until the extension is unloaded.
+    static const OdbcInstaller &system();
+
+    // Loads the first library of candidates that exports SQLGetPrivateProfileString.
+    explicit OdbcInstaller(const std::vector<std::string> &candidates);
+
+    bool available() const { return read_ != nullptr; }
+
+    // The entry of the ODBC.INI section, or default_value when the section or entry is absent or
+    // no installer library could be loaded; at most 255 bytes, as a 256-byte profile buffer holds.
+    std::string read_odbc_ini(const char *section, const char *entry,
+                              const char *default_value) const;
+
+private:
+    std::unique_ptr<SharedLibrary> library_;
+    host::GetPrivateProfileString read_ = nullptr;
+};
+
+} // namespace platform

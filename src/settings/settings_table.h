@@ -1,0 +1,47 @@
+// The seven data source settings: the key each is read under (attribute list and ODBC.INI), the
+// key it is written under, and what an existing data source gets when neither source has it.
+// Row order is the order of loading and of saving.
+#pragma once
+
+#include <array>
+
+namespace settings {
+
+struct Setting
+{
+    const char *key_read;
+    const char *key_written;
+    const char *existing_default;
+};
+
+inline constexpr std::size_t path_count = 5;
+
+// Rows 1 to 5: schema path, data path, sort, result-set and memo working paths.
+inline constexpr std::array<Setting, path_count> path_settings{{
+    {"schema_path", "SCHEMA_PATH", ""},
+    {"data_path", "DATA_PATH", ""},
+    {"sort_path", "SORT_PATH", ""},
+    {"rs_path", "RS_PATH", ""},
+    {"blob_path", "BLOB_PATH", ""},
+}};
+
+// Rows 6 and 7.
+inline constexpr Setting sort_mem_setting{"sort_mem_size", "SORT_MEM_SIZE", "4"};
+inline constexpr Setting rs_mem_setting{"rs_mem_size", "RS_MEM_SIZE", "512"};
+
+// Its presence marks an existing data source; its value names the ODBC.INI section.
+inline constexpr char data_source_key[] = "DSN";
+
+// New data source: the first two paths take the current directory, the working paths the
+// platform's default working path, the numbers these.
+inline constexpr int new_sort_mem = 4;
+inline constexpr int new_rs_mem = 512;
+
+// The SQI target entry written after the settings: always exactly one target, number 1.
+inline constexpr char sqi_target_key_format[] = "SQITARGET%d";
+inline constexpr char sqi_driver_key_format[] = "SQIDRIVER%d";
+inline constexpr char sqi_count_key[] = "SQICOUNT";
+inline constexpr char sqi_driver_module[] = "zetodbc_sqi.dll";
+inline constexpr int sqi_target_count = 1;
+
+} // namespace settings
