@@ -68,9 +68,10 @@ void Extension::unload()
     handle_ = nullptr;
 }
 
-int32_t Extension::complete_info(void *attribute_list, const uint32_t *host_record) const
+int32_t Extension::complete_info(void *attribute_list, const uint32_t *host_record,
+                                 void *unused) const
 {
-    return complete_info_(attribute_list, nullptr, nullptr, nullptr, host_record);
+    return complete_info_(attribute_list, unused, unused, unused, host_record);
 }
 
 char *Extension::config_name() const

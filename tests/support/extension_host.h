@@ -45,7 +45,9 @@ public:
     Extension &operator=(const Extension &) = delete;
 
     void unload();
-    int32_t complete_info(void *attribute_list, const uint32_t *host_record = nullptr) const;
+    // unused goes into arguments two to four, which the extension must not read.
+    int32_t complete_info(void *attribute_list, const uint32_t *host_record = nullptr,
+                          void *unused = nullptr) const;
     char *config_name() const;
 
 private:

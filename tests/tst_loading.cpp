@@ -1,0 +1,265 @@
+// What the dialog opens with: a new data source's defaults, or an existing one's settings from
+// the attribute list, else its odbc.ini section read through unixODBC, else the defaults.
+#include "support/extension_host.h"
+#include "support/modal_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What the seven setting widgets show, in row order.
+struct Shown
+{
+    QStringList paths;
+    int sort_mem = 0;
+    int rs_mem = 0;
+};
+
+Shown open_and_read(const Extension &extension, const Attributes &attributes)
+{
+    Shown shown;
+    when_setup_shown([&](QWidget *dialog) {
+        for (auto name : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"})
+            shown.paths << child<QLineEdit>(dialog, name)->text();
+        shown.sort_mem = child<QSpinBox>(dialog, "sort_spin")->value();
+        shown.rs_mem = child<QSpinBox>(dialog, "rs_spin")->value();
+        click_button(dialog, QStringLiteral("Cancel"));
+    });
+    if (extension.complete_info(AttributeList(attributes).handle()) != 100)
+        qFatal("a cancelled dialog must return 100");
+    return shown;
+}
+
+QByteArray repeated(char c, int count)
+{
+    return QByteArray(count, c);
+}
+
+void write_file(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+} // namespace
+
+class Loading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void new_data_source_data();
+    void new_data_source();
+    void existing_data_source_data();
+    void existing_data_source();
+    void number_rule_data();
+    void number_rule();
+
+private:
+    Extension extension;
+    QTemporaryDir profiles;
+    QTemporaryDir work;
+    QString start_directory = QDir::currentPath();
+};
+
+void Loading::initTestCase()
+{
+    QVERIFY(profiles.isValid() && work.isValid());
+    // unixODBC reads the user's file, then the system's; a section name is used by one row only,
+    // since it keeps what it read for a while.
+    write_file(profiles.filePath("odbc.ini"),
+               "[full]\n"
+               "schema_path = /srv/zet/schema\n"
+               "data_path = /srv/zet/data\n"
+               "sort_path = /srv/zet/sort\n"
+               "rs_path = /srv/zet/rs\n"
+               "blob_path = /srv/zet/blob\n"
+               "sort_mem_size = 64\n"
+               "rs_mem_size = 1024\n"
+               "[attribute-wins]\n"
+               "schema_path = /srv/ini/schema\n"
+               "data_path = /srv/ini/data\n"
+               "sort_mem_size = 64\n"
+               "[empty-attribute]\n"
+               "data_path = /srv/ini/data\n"
+               "rs_mem_size = 2048\n"
+               "[partial]\n"
+               "schema_path = /srv/partial\n"
+               "rs_mem_size = 1000\n"
+               "[both-files]\n"
+               "schema_path = /srv/user\n"
+               "[numbers]\n"
+               "sort_mem_size = 70000\n"
+               "rs_mem_size = 0\n"
+               "[odd-numbers]\n"
+               "sort_mem_size = 1001\n"
+               "rs_mem_size = Rows\n"
+               "[long]\n"
+               "schema_path = /" + repeated('s', 299) + "\n"
+               "data_path = /" + repeated('d', 199) + "\n"
+               "[text]\n"
+               "schema_path = /data/\xe6\x97\xa5\xe6\x9c\xac\n"
+               "data_path = /data/caf\xe9\n");
+    QVERIFY(QDir(profiles.path()).mkdir("system"));
+    write_file(profiles.filePath("system/odbc.ini"),
+               "[system-only]\n"
+               "sort_path = /srv/system/sort\n"
+               "sort_mem_size = 128\n"
+               "[both-files]\n"
+               "schema_path = /srv/system\n"
+               "data_path = /srv/system/data\n");
+    qputenv("ODBCINI", QFile::encodeName(profiles.filePath("odbc.ini")));
+    qputenv("ODBCSYSINI", QFile::encodeName(profiles.filePath("system")));
+    qputenv("TMPDIR", QFile::encodeName(work.path()));
+}
+
+void Loading::cleanupTestCase()
+{
+    QDir::setCurrent(start_directory);
+}
+
+void Loading::new_data_source_data()
+{
+    QTest::addColumn<QString>("current_directory");
+    QTest::addColumn<QString>("expected_path");
+    QTest::addColumn<Attributes>("attributes");
+
+    const QString short_dir = work.filePath("new");
+    // A directory deeper than a field shows, and one deeper than the 512 bytes kept for it.
+    QString deep_dir = work.filePath("deep");
+    while (deep_dir.size() <= 200)
+        deep_dir += "/" + QString(40, QLatin1Char('a'));
+    QString too_deep_dir = deep_dir;
+    while (too_deep_dir.size() <= 520)
+        too_deep_dir += "/" + QString(40, QLatin1Char('b'));
+    for (const QString &dir : {short_dir, deep_dir, too_deep_dir})
+        QVERIFY(QDir().mkpath(dir));
+
+    QTest::newRow("no attributes") << short_dir << short_dir << Attributes{};
+    QTest::newRow("paths without DSN ignored")
+        << short_dir << short_dir
+        << Attributes{{"schema_path", "/ignored"}, {"sort_path", "/ignored"},
+                      {"sort_mem_size", "64"}};
+    QTest::newRow("deep directory") << deep_dir << deep_dir.left(128) << Attributes{};
+    QTest::newRow("directory beyond 511 bytes") << too_deep_dir << QString() << Attributes{};
+}
+
+void Loading::new_data_source()
+{
+    QFETCH(QString, current_directory);
+    QFETCH(QString, expected_path);
+    QFETCH(Attributes, attributes);
+
+    QVERIFY(QDir::setCurrent(current_directory));
+    const Shown shown = open_and_read(extension, attributes);
+    QDir::setCurrent(start_directory);
+
+    const QString working = QDir::tempPath();
+    QCOMPARE(working, work.path());
+    QCOMPARE(shown.paths, QStringList({expected_path, expected_path, working, working, working}));
+    QCOMPARE(shown.sort_mem, 4);
+    QCOMPARE(shown.rs_mem, 512);
+}
+
+void Loading::existing_data_source_data()
+{
+    QTest::addColumn<Attributes>("attributes");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("sort_mem");
+    QTest::addColumn<int>("rs_mem");
+
+    const QString e;
+    // clang-format off
+    QTest::newRow("all from odbc.ini") << Attributes{{"DSN", "full"}}
+        << QStringList{"/srv/zet/schema", "/srv/zet/data", "/srv/zet/sort", "/srv/zet/rs", "/srv/zet/blob"} << 64 << 1024;
+    QTest::newRow("all from attributes") << Attributes{{"DSN", "full"}, {"schema_path", "/a"}, {"data_path", "/b"},
+                                                      {"sort_path", "/c"}, {"rs_path", "/d"}, {"blob_path", "/e"},
+                                                      {"sort_mem_size", "8"}, {"rs_mem_size", "640"}}
+        << QStringList{"/a", "/b", "/c", "/d", "/e"} << 8 << 640;
+    QTest::newRow("attribute before odbc.ini") << Attributes{{"DSN", "attribute-wins"}, {"schema_path", "/from/host"}}
+        << QStringList{"/from/host", "/srv/ini/data", e, e, e} << 64 << 512;
+    QTest::newRow("keys in any case") << Attributes{{"dsn", "attribute-wins"}, {"SCHEMA_PATH", "/from/host"}}
+        << QStringList{"/from/host", "/srv/ini/data", e, e, e} << 64 << 512;
+    QTest::newRow("empty attribute before odbc.ini") << Attributes{{"DSN", "empty-attribute"}, {"data_path", ""}, {"rs_mem_size", ""}}
+        << QStringList{e, e, e, e, e} << 4 << 512;
+    QTest::newRow("absent section") << Attributes{{"DSN", "no-such-section"}}
+        << QStringList{e, e, e, e, e} << 4 << 512;
+    // The installer reads an empty section name as the file's first section: not this one's.
+    QTest::newRow("empty DSN") << Attributes{{"DSN", ""}}
+        << QStringList{e, e, e, e, e} << 4 << 512;
+    QTest::newRow("absent entries") << Attributes{{"DSN", "partial"}}
+        << QStringList{"/srv/partial", e, e, e, e} << 4 << 1000;
+    QTest::newRow("system file") << Attributes{{"DSN", "system-only"}}
+        << QStringList{e, e, "/srv/system/sort", e, e} << 128 << 512;
+    QTest::newRow("user data source hides system one") << Attributes{{"DSN", "both-files"}}
+        << QStringList{"/srv/user", e, e, e, e} << 4 << 512;
+    QTest::newRow("numbers clamped") << Attributes{{"DSN", "numbers"}}
+        << QStringList{e, e, e, e, e} << 64000 << 512;
+    QTest::newRow("numbers off the step, or not numbers") << Attributes{{"DSN", "odd-numbers"}}
+        << QStringList{e, e, e, e, e} << 1001 << 512;
+    QTest::newRow("long values cut") << Attributes{{"DSN", "long"}, {"sort_path", "/" + repeated('t', 199)}}
+        << QStringList{"/" + QString(127, 's'), "/" + QString(127, 'd'), "/" + QString(127, 't'), e, e} << 4 << 512;
+    QTest::newRow("UTF-8, and Latin-1 where it is not UTF-8") << Attributes{{"DSN", "text"}, {"rs_path", "/tmp/\xc3\xa9t\xc3\xa9"}, {"blob_path", "/tmp/\xe9t\xe9"}}
+        << QStringList{QString::fromUtf8("/data/\xe6\x97\xa5\xe6\x9c\xac"), QString::fromUtf8("/data/caf\xc3\xa9"), e,
+                       QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9"), QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9")} << 4 << 512;
+    // clang-format on
+}
+
+void Loading::existing_data_source()
+{
+    QFETCH(Attributes, attributes);
+    QFETCH(QStringList, paths);
+    QFETCH(int, sort_mem);
+    QFETCH(int, rs_mem);
+
+    const Shown shown = open_and_read(extension, attributes);
+    QCOMPARE(shown.paths, paths);
+    QCOMPARE(shown.sort_mem, sort_mem);
+    QCOMPARE(shown.rs_mem, rs_mem);
+}
+
+void Loading::number_rule_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("sort_mem");
+    QTest::addColumn<int>("rs_mem");
+
+    QTest::newRow("blanks, digits, unit") << QByteArray("  16 Kb") << 16 << 512;
+    QTest::newRow("every white space") << QByteArray(" \t\n\v\f\r800") << 800 << 800;
+    QTest::newRow("plus sign") << QByteArray("+600") << 600 << 600;
+    QTest::newRow("minus sign") << QByteArray("-600") << 4 << 512;
+    QTest::newRow("letter first") << QByteArray("Kb16") << 4 << 512;
+    QTest::newRow("sign only") << QByteArray("+") << 4 << 512;
+    QTest::newRow("minus only") << QByteArray("-") << 4 << 512;
+    QTest::newRow("blanks only") << QByteArray("   ") << 4 << 512;
+    QTest::newRow("sign and blank") << QByteArray("- 5") << 4 << 512;
+    QTest::newRow("zero") << QByteArray("0") << 4 << 512;
+    QTest::newRow("between steps") << QByteArray("1000") << 1000 << 1000;
+    QTest::newRow("above range") << QByteArray("70000") << 64000 << 32000;
+    QTest::newRow("40 digits") << repeated('9', 40) << 64000 << 32000;
+    QTest::newRow("40 digits, negative") << "-" + repeated('9', 40) << 4 << 512;
+    QTest::newRow("int max and more") << QByteArray("2147483648") << 64000 << 32000;
+}
+
+void Loading::number_rule()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, sort_mem);
+    QFETCH(int, rs_mem);
+
+    const Shown shown = open_and_read(
+        extension, {{"DSN", "number-rule"}, {"sort_mem_size", text}, {"rs_mem_size", text}});
+    QCOMPARE(shown.sort_mem, sort_mem);
+    QCOMPARE(shown.rs_mem, rs_mem);
+}
+
+QTEST_MAIN(Loading)
+#include "tst_loading.moc"
