@@ -1,0 +1,197 @@
+// The Browse buttons: each opens a fresh directory picker that fills its own row's field.
+#include "support/extension_host.h"
+#include "support/modal_driver.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char *const path_fields[] = {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"};
+
+// The Browse button on the same row as field.
+QPushButton *browse_button(QLineEdit *field)
+{
+    for (auto button : field->parentWidget()->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("Browse") && button->y() == field->y())
+            return button;
+    }
+    qFatal("no Browse button beside %s", qPrintable(field->objectName()));
+}
+
+QStringList field_texts(QWidget *dialog)
+{
+    QStringList texts;
+    for (auto name : path_fields)
+        texts << child<QLineEdit>(dialog, name)->text();
+    return texts;
+}
+
+// Presses field's Browse button; the picker that opens is handed to on_picker.
+void browse(QWidget *dialog, QLineEdit *field, const ModalAction &on_picker)
+{
+    bool shown = false;
+    when_modal(named(QStringLiteral("file")), [&](QWidget *picker) {
+        shown = true;
+        on_picker(picker);
+    });
+    auto tabs = child<QTabWidget>(dialog, "tab");
+    tabs->setCurrentIndex(tabs->indexOf(field->parentWidget()->parentWidget()));
+    QTest::mouseClick(browse_button(field), Qt::LeftButton);
+    if (!shown)
+        qFatal("no picker showed");
+}
+
+void choose(QWidget *picker, const QString &directory)
+{
+    auto name_edit = child<QLineEdit>(picker, "fileNameEdit");
+    name_edit->setText(directory);
+    QTest::keyClick(name_edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class Pickers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void choosing_fills_own_field_data();
+    void choosing_fills_own_field();
+    void cancelling_keeps_the_field();
+    void picker_is_fresh_each_time();
+    void long_path_is_cut();
+
+private:
+    // Fills every field with a mark, runs action on the open dialog, then presses finish.
+    Outcome with_dialog(const ModalAction &action, const QString &finish);
+    Extension extension;
+    QTemporaryDir work;
+    QString start_directory = QDir::currentPath();
+};
+
+void Pickers::initTestCase()
+{
+    QVERIFY(work.isValid());
+    QVERIFY(QDir::setCurrent(work.path()));
+    QVERIFY(QDir(work.path()).mkpath("start"));
+    QVERIFY(QDir(work.path()).mkpath("chosen"));
+}
+
+void Pickers::cleanupTestCase()
+{
+    QDir::setCurrent(start_directory);
+}
+
+Outcome Pickers::with_dialog(const ModalAction &action, const QString &finish)
+{
+    when_setup_shown([&](QWidget *dialog) {
+        for (auto name : path_fields)
+            child<QLineEdit>(dialog, name)->setText(QStringLiteral("mark-") + name);
+        action(dialog);
+        click_button(dialog, finish);
+    });
+    return call_extension(extension, {{"DSN", "pickers"}});
+}
+
+void Pickers::choosing_fills_own_field_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < 5; ++row)
+        QTest::newRow(path_fields[row]) << row;
+}
+
+void Pickers::choosing_fills_own_field()
+{
+    QFETCH(int, row);
+    const QString chosen = work.filePath("chosen");
+
+    const Outcome outcome = with_dialog(
+        [&](QWidget *dialog) {
+            browse(dialog, child<QLineEdit>(dialog, path_fields[row]), [&](QWidget *picker) {
+                QCOMPARE(picker->windowTitle(), QStringLiteral("Quillbay DSN Setup"));
+                QCOMPARE(picker->parentWidget(), dialog);
+                QVERIFY(picker->isModal());
+                QCOMPARE(static_cast<QFileDialog *>(picker)->fileMode(), QFileDialog::Directory);
+                choose(picker, chosen);
+            });
+            QStringList expected;
+            for (auto name : path_fields)
+                expected << QStringLiteral("mark-") + name;
+            expected[row] = chosen;
+            QCOMPARE(field_texts(dialog), expected);
+        },
+        QStringLiteral("OK"));
+    QCOMPARE(outcome.result, 0);
+    QCOMPARE(outcome.pairs.at(row), QByteArray(path_fields[row]).toUpper() + '=' +
+                                        QFile::encodeName(chosen));
+}
+
+void Pickers::cancelling_keeps_the_field()
+{
+    const Outcome outcome = with_dialog(
+        [](QWidget *dialog) {
+            const QStringList before = field_texts(dialog);
+            for (auto name : path_fields) {
+                browse(dialog, child<QLineEdit>(dialog, name),
+                       [](QWidget *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+            }
+            QCOMPARE(field_texts(dialog), before);
+        },
+        QStringLiteral("Cancel"));
+    // Nothing a picker does reaches the host.
+    QCOMPARE(outcome.result, 100);
+    QVERIFY(outcome.pairs.isEmpty());
+}
+
+void Pickers::picker_is_fresh_each_time()
+{
+    with_dialog(
+        [&](QWidget *dialog) {
+            auto field = child<QLineEdit>(dialog, "schema_path");
+            field->setText(work.filePath("start"));
+            QPointer<QWidget> first;
+            browse(dialog, field, [&](QWidget *picker) {
+                first = picker;
+                // Neither the field's text nor an earlier pick: where the toolkit opens it.
+                QCOMPARE(static_cast<QFileDialog *>(picker)->directory().absolutePath(),
+                         QDir::currentPath());
+                choose(picker, work.filePath("chosen"));
+            });
+            QVERIFY(!first);
+            browse(dialog, field, [&](QWidget *picker) {
+                QCOMPARE(static_cast<QFileDialog *>(picker)->directory().absolutePath(),
+                         QDir::currentPath());
+                QTest::keyClick(picker, Qt::Key_Escape);
+            });
+            QVERIFY(!dialog->findChild<QFileDialog *>());
+        },
+        QStringLiteral("Cancel"));
+}
+
+void Pickers::long_path_is_cut()
+{
+    QString deep = work.filePath("deep");
+    while (deep.size() <= 140)
+        deep += QStringLiteral("/") + QString(30, QLatin1Char('p'));
+    QVERIFY(QDir().mkpath(deep));
+
+    const Outcome outcome = with_dialog(
+        [&](QWidget *dialog) {
+            browse(dialog, child<QLineEdit>(dialog, "sort_path"),
+                   [&](QWidget *picker) { choose(picker, deep); });
+            QCOMPARE(child<QLineEdit>(dialog, "sort_path")->text(), deep.left(128));
+        },
+        QStringLiteral("OK"));
+    QCOMPARE(outcome.pairs.at(2), "SORT_PATH=" + QFile::encodeName(deep.left(128)));
+}
+
+QTEST_MAIN(Pickers)
+#include "tst_pickers.moc"

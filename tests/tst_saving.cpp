@@ -1,0 +1,146 @@
+// What OK hands to the host: the ten pairs from what the dialog shows.
+#include "support/extension_host.h"
+#include "support/modal_driver.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using Edit = std::function<void(QWidget *)>;
+
+QList<QByteArray> press_ok_after(const Extension &extension, const Attributes &attributes,
+                                 const Edit &edit)
+{
+    when_setup_shown([&](QWidget *dialog) {
+        edit(dialog);
+        click_button(dialog, QStringLiteral("OK"));
+    });
+    const Outcome outcome = call_extension(extension, attributes);
+    if (outcome.result != 0)
+        qFatal("OK must return 0");
+    return outcome.pairs;
+}
+
+void set_text(QWidget *dialog, const char *field, const QString &text)
+{
+    child<QLineEdit>(dialog, field)->setText(text);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class Saving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void untouched_new_data_source();
+    void edited_values_data();
+    void edited_values();
+    void typed_text();
+
+private:
+    Extension extension;
+    QTemporaryDir work;
+};
+
+void Saving::initTestCase()
+{
+    QVERIFY(work.isValid());
+    qputenv("TMPDIR", QFile::encodeName(work.path()));
+    QVERIFY(QDir::setCurrent(work.path()));
+}
+
+void Saving::untouched_new_data_source()
+{
+    const QByteArray here = QFile::encodeName(QDir::currentPath());
+    const QByteArray temp = QFile::encodeName(QDir::tempPath());
+    const auto pairs = press_ok_after(extension, {}, [](QWidget *) {});
+    QCOMPARE(pairs, QList<QByteArray>({
+                        "SCHEMA_PATH=" + here,
+                        "DATA_PATH=" + here,
+                        "SORT_PATH=" + temp,
+                        "RS_PATH=" + temp,
+                        "BLOB_PATH=" + temp,
+                        "SORT_MEM_SIZE=4",
+                        "RS_MEM_SIZE=512",
+                        "SQITARGET1=SCHEMA_PATH=" + here + ";DATA_PATH=" + here + ";",
+                        "SQIDRIVER1=zetodbc_sqi.dll",
+                        "SQICOUNT=1",
+                    }));
+}
+
+void Saving::edited_values_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QList<QByteArray>>("expected");
+
+    const QList<QByteArray> tail = {"SQIDRIVER1=zetodbc_sqi.dll", "SQICOUNT=1"};
+    QTest::newRow("all empty") << Edit([](QWidget *dialog) {
+        for (auto name : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"})
+            set_text(dialog, name, QString());
+    }) << (QList<QByteArray>{"SCHEMA_PATH=", "DATA_PATH=", "SORT_PATH=", "RS_PATH=", "BLOB_PATH=",
+                             "SORT_MEM_SIZE=4", "RS_MEM_SIZE=512",
+                             "SQITARGET1=SCHEMA_PATH=;DATA_PATH=;"} +
+           tail);
+    QTest::newRow("maximum numbers, separators copied") << Edit([](QWidget *dialog) {
+        set_text(dialog, "schema_path", "/srv/a;b=c");
+        set_text(dialog, "data_path", "/srv/d");
+        child<QSpinBox>(dialog, "sort_spin")->setValue(64000);
+        child<QSpinBox>(dialog, "rs_spin")->setValue(32000);
+    }) << (QList<QByteArray>{"SCHEMA_PATH=/srv/a;b=c", "DATA_PATH=/srv/d", "SORT_PATH=", "RS_PATH=",
+                             "BLOB_PATH=", "SORT_MEM_SIZE=64000", "RS_MEM_SIZE=32000",
+                             "SQITARGET1=SCHEMA_PATH=/srv/a;b=c;DATA_PATH=/srv/d;"} +
+           tail);
+    QTest::newRow("UTF-8 path") << Edit([](QWidget *dialog) {
+        set_text(dialog, "schema_path", QString::fromUtf8("/data/\xe6\x97\xa5\xe6\x9c\xac"));
+        set_text(dialog, "blob_path", QString::fromUtf8("/tmp/caf\xc3\xa9"));
+    }) << (QList<QByteArray>{"SCHEMA_PATH=/data/\xe6\x97\xa5\xe6\x9c\xac", "DATA_PATH=", "SORT_PATH=",
+                             "RS_PATH=", "BLOB_PATH=/tmp/caf\xc3\xa9", "SORT_MEM_SIZE=4",
+                             "RS_MEM_SIZE=512",
+                             "SQITARGET1=SCHEMA_PATH=/data/\xe6\x97\xa5\xe6\x9c\xac;DATA_PATH=;"} +
+           tail);
+    QTest::newRow("200 characters keep 128") << Edit([](QWidget *dialog) {
+        set_text(dialog, "rs_path", QString(200, QLatin1Char('r')));
+    }) << (QList<QByteArray>{"SCHEMA_PATH=", "DATA_PATH=", "SORT_PATH=",
+                             "RS_PATH=" + QByteArray(128, 'r'), "BLOB_PATH=", "SORT_MEM_SIZE=4",
+                             "RS_MEM_SIZE=512", "SQITARGET1=SCHEMA_PATH=;DATA_PATH=;"} +
+           tail);
+}
+
+void Saving::edited_values()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QList<QByteArray>, expected);
+    // An existing data source with no section: every field starts empty.
+    QCOMPARE(press_ok_after(extension, {{"DSN", "saving"}}, edit), expected);
+}
+
+void Saving::typed_text()
+{
+    const auto pairs = press_ok_after(extension, {{"DSN", "typed"}}, [](QWidget *dialog) {
+        auto field = child<QLineEdit>(dialog, "data_path");
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("/srv/typed"));
+        child<QTabWidget>(dialog, "tab")->setCurrentIndex(1);
+        auto spin = child<QSpinBox>(dialog, "sort_spin");
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Up);
+        QTest::keyClick(spin, Qt::Key_Up);
+    });
+    QCOMPARE(pairs.at(1), QByteArray("DATA_PATH=/srv/typed"));
+    QCOMPARE(pairs.at(5), QByteArray("SORT_MEM_SIZE=12"));
+    QCOMPARE(pairs.at(7), QByteArray("SQITARGET1=SCHEMA_PATH=;DATA_PATH=/srv/typed;"));
+}
+
+QTEST_MAIN(Saving)
+#include "tst_saving.moc"
