@@ -48,7 +48,8 @@ std::vector<qbsupp_list::Attribute> parse_attributes(const char *attributes)
         const auto equals = text.find('=');
         if (equals == std::string_view::npos)
             continue;
-        parsed.push_back({std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))});
+        parsed.push_back(
+            {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))});
     }
     return parsed;
 }

@@ -50,12 +50,10 @@ void Core::pairs_data()
                                  << QStringList{"DATA_PATH=/d", "SORT_PATH=/s", "RS_PATH=/r",
                                                 "BLOB_PATH=/b"} +
                                         tail + QStringList{"SQITARGET1=DATA_PATH=/d;"} + sqi;
-    QTest::newRow("schema and data null")
-        << Paths{std::nullopt, std::nullopt, "", "", ""}
-        << QStringList{"SORT_PATH=", "RS_PATH=", "BLOB_PATH="} + tail +
-               QStringList{"SQITARGET1="} + sqi;
-    QTest::newRow("all null") << Paths{}
-                              << tail + QStringList{"SQITARGET1="} + sqi;
+    QTest::newRow("schema and data null") << Paths{std::nullopt, std::nullopt, "", "", ""}
+                                          << QStringList{"SORT_PATH=", "RS_PATH=", "BLOB_PATH="} +
+                                                 tail + QStringList{"SQITARGET1="} + sqi;
+    QTest::newRow("all null") << Paths{} << tail + QStringList{"SQITARGET1="} + sqi;
 }
 
 void Core::pairs()
@@ -163,8 +161,8 @@ void Core::installer_reads_the_profile()
     qputenv("ODBCINI", QFile::encodeName(file.fileName()));
     qputenv("ODBCSYSINI", QFile::encodeName(profiles.path()));
 
-    const platform::OdbcInstaller installer({"libqbzetext-no-such-installer.so.2",
-                                             "libodbcinst.so.2"});
+    const platform::OdbcInstaller installer(
+        {"libqbzetext-no-such-installer.so.2", "libodbcinst.so.2"});
     QVERIFY(installer.available());
     QCOMPARE(installer.read_odbc_ini("core", "sort_mem_size", "4"), std::string("96"));
     QCOMPARE(installer.read_odbc_ini("core", "rs_mem_size", "512"), std::string("512"));

@@ -164,9 +164,9 @@ void DialogFrame::meta_object()
             QCOMPARE(method.parameterCount(), 0);
             own_methods << QString::fromLatin1(method.methodSignature());
         }
-        QCOMPARE(own_methods, QStringList({"about()", "select_schema()", "select_data()",
-                                           "select_sort()", "select_rs()", "select_blob()",
-                                           "Ok()"}));
+        QCOMPARE(own_methods,
+                 QStringList({"about()", "select_schema()", "select_data()", "select_sort()",
+                              "select_rs()", "select_blob()", "Ok()"}));
     });
 }
 
@@ -224,8 +224,10 @@ void DialogFrame::spin_stepping_data()
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("sort up") << "sort_spin" << 4 << int(Qt::Key_Up) << 8 << "8 Kb";
-    QTest::newRow("sort up to max") << "sort_spin" << 63996 << int(Qt::Key_Up) << 64000 << "64000 Kb";
-    QTest::newRow("sort past max") << "sort_spin" << 64000 << int(Qt::Key_Up) << 64000 << "64000 Kb";
+    QTest::newRow("sort up to max")
+        << "sort_spin" << 63996 << int(Qt::Key_Up) << 64000 << "64000 Kb";
+    QTest::newRow("sort past max")
+        << "sort_spin" << 64000 << int(Qt::Key_Up) << 64000 << "64000 Kb";
     QTest::newRow("sort below min") << "sort_spin" << 4 << int(Qt::Key_Down) << 4 << "4 Kb";
     QTest::newRow("rs up") << "rs_spin" << 512 << int(Qt::Key_Up) << 640 << "640 Rows";
     QTest::newRow("rs up to max") << "rs_spin" << 31872 << int(Qt::Key_Up) << 32000 << "32000 Rows";

@@ -75,47 +75,49 @@ void Loading::initTestCase()
     QVERIFY(profiles.isValid() && work.isValid());
     // unixODBC reads the user's file, then the system's; a section name is used by one row only,
     // since it keeps what it read for a while.
-    write_file(profiles.filePath("odbc.ini"),
-               "[full]\n"
-               "schema_path = /srv/zet/schema\n"
-               "data_path = /srv/zet/data\n"
-               "sort_path = /srv/zet/sort\n"
-               "rs_path = /srv/zet/rs\n"
-               "blob_path = /srv/zet/blob\n"
-               "sort_mem_size = 64\n"
-               "rs_mem_size = 1024\n"
-               "[attribute-wins]\n"
-               "schema_path = /srv/ini/schema\n"
-               "data_path = /srv/ini/data\n"
-               "sort_mem_size = 64\n"
-               "[empty-attribute]\n"
-               "data_path = /srv/ini/data\n"
-               "rs_mem_size = 2048\n"
-               "[partial]\n"
-               "schema_path = /srv/partial\n"
-               "rs_mem_size = 1000\n"
-               "[both-files]\n"
-               "schema_path = /srv/user\n"
-               "[numbers]\n"
-               "sort_mem_size = 70000\n"
-               "rs_mem_size = 0\n"
-               "[odd-numbers]\n"
-               "sort_mem_size = 1001\n"
-               "rs_mem_size = Rows\n"
-               "[long]\n"
-               "schema_path = /" + repeated('s', 299) + "\n"
-               "data_path = /" + repeated('d', 199) + "\n"
-               "[text]\n"
-               "schema_path = /data/\xe6\x97\xa5\xe6\x9c\xac\n"
-               "data_path = /data/caf\xe9\n");
+    write_file(profiles.filePath("odbc.ini"), "[full]\n"
+                                              "schema_path = /srv/zet/schema\n"
+                                              "data_path = /srv/zet/data\n"
+                                              "sort_path = /srv/zet/sort\n"
+                                              "rs_path = /srv/zet/rs\n"
+                                              "blob_path = /srv/zet/blob\n"
+                                              "sort_mem_size = 64\n"
+                                              "rs_mem_size = 1024\n"
+                                              "[attribute-wins]\n"
+                                              "schema_path = /srv/ini/schema\n"
+                                              "data_path = /srv/ini/data\n"
+                                              "sort_mem_size = 64\n"
+                                              "[empty-attribute]\n"
+                                              "data_path = /srv/ini/data\n"
+                                              "rs_mem_size = 2048\n"
+                                              "[partial]\n"
+                                              "schema_path = /srv/partial\n"
+                                              "rs_mem_size = 1000\n"
+                                              "[both-files]\n"
+                                              "schema_path = /srv/user\n"
+                                              "[numbers]\n"
+                                              "sort_mem_size = 70000\n"
+                                              "rs_mem_size = 0\n"
+                                              "[odd-numbers]\n"
+                                              "sort_mem_size = 1001\n"
+                                              "rs_mem_size = Rows\n"
+                                              "[long]\n"
+                                              "schema_path = /" +
+                                                  repeated('s', 299) +
+                                                  "\n"
+                                                  "data_path = /" +
+                                                  repeated('d', 199) +
+                                                  "\n"
+                                                  "[text]\n"
+                                                  "schema_path = /data/\xe6\x97\xa5\xe6\x9c\xac\n"
+                                                  "data_path = /data/caf\xe9\n");
     QVERIFY(QDir(profiles.path()).mkdir("system"));
-    write_file(profiles.filePath("system/odbc.ini"),
-               "[system-only]\n"
-               "sort_path = /srv/system/sort\n"
-               "sort_mem_size = 128\n"
-               "[both-files]\n"
-               "schema_path = /srv/system\n"
-               "data_path = /srv/system/data\n");
+    write_file(profiles.filePath("system/odbc.ini"), "[system-only]\n"
+                                                     "sort_path = /srv/system/sort\n"
+                                                     "sort_mem_size = 128\n"
+                                                     "[both-files]\n"
+                                                     "schema_path = /srv/system\n"
+                                                     "data_path = /srv/system/data\n");
     qputenv("ODBCINI", QFile::encodeName(profiles.filePath("odbc.ini")));
     qputenv("ODBCSYSINI", QFile::encodeName(profiles.filePath("system")));
     qputenv("TMPDIR", QFile::encodeName(work.path()));
@@ -146,8 +148,8 @@ void Loading::new_data_source_data()
     QTest::newRow("no attributes") << short_dir << short_dir << Attributes{};
     QTest::newRow("paths without DSN ignored")
         << short_dir << short_dir
-        << Attributes{{"schema_path", "/ignored"}, {"sort_path", "/ignored"},
-                      {"sort_mem_size", "64"}};
+        << Attributes{
+               {"schema_path", "/ignored"}, {"sort_path", "/ignored"}, {"sort_mem_size", "64"}};
     QTest::newRow("deep directory") << deep_dir << deep_dir.left(128) << Attributes{};
     QTest::newRow("directory beyond 511 bytes") << too_deep_dir << QString() << Attributes{};
 }

@@ -130,9 +130,9 @@ void Outcomes::ok_writes_each_pair_once()
     QStringList keys;
     for (const QByteArray &pair : outcome.pairs)
         keys << QString::fromLatin1(pair.left(pair.indexOf('=')));
-    QCOMPARE(keys, QStringList({"SCHEMA_PATH", "DATA_PATH", "SORT_PATH", "RS_PATH", "BLOB_PATH",
-                                "SORT_MEM_SIZE", "RS_MEM_SIZE", "SQITARGET1", "SQIDRIVER1",
-                                "SQICOUNT"}));
+    QCOMPARE(keys,
+             QStringList({"SCHEMA_PATH", "DATA_PATH", "SORT_PATH", "RS_PATH", "BLOB_PATH",
+                          "SORT_MEM_SIZE", "RS_MEM_SIZE", "SQITARGET1", "SQIDRIVER1", "SQICOUNT"}));
 }
 
 void Outcomes::host_application_object_is_used()

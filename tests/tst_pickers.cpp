@@ -130,8 +130,8 @@ void Pickers::choosing_fills_own_field()
         },
         QStringLiteral("OK"));
     QCOMPARE(outcome.result, 0);
-    QCOMPARE(outcome.pairs.at(row), QByteArray(path_fields[row]).toUpper() + '=' +
-                                        QFile::encodeName(chosen));
+    QCOMPARE(outcome.pairs.at(row),
+             QByteArray(path_fields[row]).toUpper() + '=' + QFile::encodeName(chosen));
 }
 
 void Pickers::cancelling_keeps_the_field()

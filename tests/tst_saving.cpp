@@ -88,33 +88,40 @@ void Saving::edited_values_data()
     QTest::newRow("all empty") << Edit([](QWidget *dialog) {
         for (auto name : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"})
             set_text(dialog, name, QString());
-    }) << (QList<QByteArray>{"SCHEMA_PATH=", "DATA_PATH=", "SORT_PATH=", "RS_PATH=", "BLOB_PATH=",
-                             "SORT_MEM_SIZE=4", "RS_MEM_SIZE=512",
-                             "SQITARGET1=SCHEMA_PATH=;DATA_PATH=;"} +
-           tail);
-    QTest::newRow("maximum numbers, separators copied") << Edit([](QWidget *dialog) {
-        set_text(dialog, "schema_path", "/srv/a;b=c");
-        set_text(dialog, "data_path", "/srv/d");
-        child<QSpinBox>(dialog, "sort_spin")->setValue(64000);
-        child<QSpinBox>(dialog, "rs_spin")->setValue(32000);
-    }) << (QList<QByteArray>{"SCHEMA_PATH=/srv/a;b=c", "DATA_PATH=/srv/d", "SORT_PATH=", "RS_PATH=",
-                             "BLOB_PATH=", "SORT_MEM_SIZE=64000", "RS_MEM_SIZE=32000",
-                             "SQITARGET1=SCHEMA_PATH=/srv/a;b=c;DATA_PATH=/srv/d;"} +
-           tail);
-    QTest::newRow("UTF-8 path") << Edit([](QWidget *dialog) {
-        set_text(dialog, "schema_path", QString::fromUtf8("/data/\xe6\x97\xa5\xe6\x9c\xac"));
-        set_text(dialog, "blob_path", QString::fromUtf8("/tmp/caf\xc3\xa9"));
-    }) << (QList<QByteArray>{"SCHEMA_PATH=/data/\xe6\x97\xa5\xe6\x9c\xac", "DATA_PATH=", "SORT_PATH=",
-                             "RS_PATH=", "BLOB_PATH=/tmp/caf\xc3\xa9", "SORT_MEM_SIZE=4",
-                             "RS_MEM_SIZE=512",
-                             "SQITARGET1=SCHEMA_PATH=/data/\xe6\x97\xa5\xe6\x9c\xac;DATA_PATH=;"} +
-           tail);
-    QTest::newRow("200 characters keep 128") << Edit([](QWidget *dialog) {
-        set_text(dialog, "rs_path", QString(200, QLatin1Char('r')));
-    }) << (QList<QByteArray>{"SCHEMA_PATH=", "DATA_PATH=", "SORT_PATH=",
-                             "RS_PATH=" + QByteArray(128, 'r'), "BLOB_PATH=", "SORT_MEM_SIZE=4",
-                             "RS_MEM_SIZE=512", "SQITARGET1=SCHEMA_PATH=;DATA_PATH=;"} +
-           tail);
+    })
+                               << (QList<QByteArray>{"SCHEMA_PATH=", "DATA_PATH=", "SORT_PATH=",
+                                                     "RS_PATH=", "BLOB_PATH=", "SORT_MEM_SIZE=4",
+                                                     "RS_MEM_SIZE=512",
+                                                     "SQITARGET1=SCHEMA_PATH=;DATA_PATH=;"} +
+                                   tail);
+    QTest::newRow("maximum numbers, separators copied")
+        << Edit([](QWidget *dialog) {
+               set_text(dialog, "schema_path", "/srv/a;b=c");
+               set_text(dialog, "data_path", "/srv/d");
+               child<QSpinBox>(dialog, "sort_spin")->setValue(64000);
+               child<QSpinBox>(dialog, "rs_spin")->setValue(32000);
+           })
+        << (QList<QByteArray>{"SCHEMA_PATH=/srv/a;b=c", "DATA_PATH=/srv/d", "SORT_PATH=",
+                              "RS_PATH=", "BLOB_PATH=", "SORT_MEM_SIZE=64000", "RS_MEM_SIZE=32000",
+                              "SQITARGET1=SCHEMA_PATH=/srv/a;b=c;DATA_PATH=/srv/d;"} +
+            tail);
+    QTest::newRow("UTF-8 path")
+        << Edit([](QWidget *dialog) {
+               set_text(dialog, "schema_path", QString::fromUtf8("/data/\xe6\x97\xa5\xe6\x9c\xac"));
+               set_text(dialog, "blob_path", QString::fromUtf8("/tmp/caf\xc3\xa9"));
+           })
+        << (QList<QByteArray>{"SCHEMA_PATH=/data/\xe6\x97\xa5\xe6\x9c\xac",
+                              "DATA_PATH=", "SORT_PATH=", "RS_PATH=", "BLOB_PATH=/tmp/caf\xc3\xa9",
+                              "SORT_MEM_SIZE=4", "RS_MEM_SIZE=512",
+                              "SQITARGET1=SCHEMA_PATH=/data/\xe6\x97\xa5\xe6\x9c\xac;DATA_PATH=;"} +
+            tail);
+    QTest::newRow("200 characters keep 128")
+        << Edit(
+               [](QWidget *dialog) { set_text(dialog, "rs_path", QString(200, QLatin1Char('r'))); })
+        << (QList<QByteArray>{"SCHEMA_PATH=", "DATA_PATH=", "SORT_PATH=",
+                              "RS_PATH=" + QByteArray(128, 'r'), "BLOB_PATH=", "SORT_MEM_SIZE=4",
+                              "RS_MEM_SIZE=512", "SQITARGET1=SCHEMA_PATH=;DATA_PATH=;"} +
+            tail);
 }
 
 void Saving::edited_values()

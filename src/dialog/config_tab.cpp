@@ -10,22 +10,26 @@ void Setup::build_config_tab()
 {
     config_page = new_page();
     const PathColumns columns{130, 180, 450};
-    sort_path = add_path_row(columns,
-                             {"sort_path", "Sort Working Path:", "Where to store sort working files",
-                              30, &Setup::select_sort},
-                             sort_browse);
-    rs_path = add_path_row(columns,
-                           {"rs_path", "RS Working Path:", "Where to store result set working files",
-                            60, &Setup::select_rs},
-                           rs_browse);
-    blob_path = add_path_row(columns,
-                             {"blob_path", "Memo Working Path:",
-                              "Where to memo column working files", 90, &Setup::select_blob},
-                             blob_browse);
-    sort_spin = add_spin_row("sort_spin", "Sort RAM Buffer:", "Amount of RAM to allocate for sorting",
-                             120, 4, 64000, 4, " Kb");
-    rs_spin = add_spin_row("rs_spin", "Result Set Cache:", "Number of rows to cache in RAM", 150, 512,
-                           32000, 128, " Rows");
+    sort_path =
+        add_path_row(columns,
+                     {"sort_path", "Sort Working Path:", "Where to store sort working files", 30,
+                      &Setup::select_sort},
+                     sort_browse);
+    rs_path =
+        add_path_row(columns,
+                     {"rs_path", "RS Working Path:", "Where to store result set working files", 60,
+                      &Setup::select_rs},
+                     rs_browse);
+    blob_path =
+        add_path_row(columns,
+                     {"blob_path", "Memo Working Path:", "Where to memo column working files", 90,
+                      &Setup::select_blob},
+                     blob_browse);
+    sort_spin =
+        add_spin_row("sort_spin", "Sort RAM Buffer:", "Amount of RAM to allocate for sorting", 120,
+                     4, 64000, 4, " Kb");
+    rs_spin = add_spin_row("rs_spin", "Result Set Cache:", "Number of rows to cache in RAM", 150,
+                           512, 32000, 128, " Rows");
     tab_widget->addTab(config_page, QStringLiteral("Configuration"));
 }
 

@@ -54,8 +54,7 @@ QFrame *Setup::new_page()
     return page;
 }
 
-QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row,
-                               QPushButton *&browse)
+QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, QPushButton *&browse)
 {
     auto field = new QLineEdit(group_box);
     field->setObjectName(QString::fromLatin1(row.object_name));

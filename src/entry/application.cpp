@@ -14,11 +14,12 @@ char app_name[] = "qbzetext";
 char *app_argv[] = {app_name, nullptr};
 bool app_built = false;
 
-// The application object this library built, owned by the thread that built it. At exit glibc
-// runs thread-local destructors before every atexit handler, and that order matters: Qt
-// registers some exit-time cleanups of its own lazily (the offscreen pointing device only on
-// the first mouse event), after anything we could register, and ~QApplication needs them.
-// A pending thread-local destructor also keeps dlclose from unmapping this library under it.
+// The application object this library built, owned by the thread that built it, and so
+// destroyed when that thread ends: at exit glibc runs thread-local destructors before every
+// atexit handler. That order matters, because Qt registers some exit-time cleanups of its own
+// lazily (the offscreen pointing device only on the first mouse event), after anything we could
+// register, and ~QApplication still needs what they free. The library is linked NODELETE so
+// that a host's dlclose leaves this destructor's code mapped until then.
 thread_local std::unique_ptr<QApplication> owned_application;
 
 } // namespace

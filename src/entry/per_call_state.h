@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr std::int32_t result_appended = 0;        // SQL_SUCCESS
+inline constexpr std::int32_t result_appended = 0;           // SQL_SUCCESS
 inline constexpr std::int32_t result_nothing_appended = 100; // SQL_NO_DATA
 
 struct PerCallState

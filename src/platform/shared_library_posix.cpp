@@ -4,7 +4,8 @@
 
 namespace platform {
 
-SharedLibrary::SharedLibrary(const char *file_name) : handle_(dlopen(file_name, RTLD_NOW | RTLD_LOCAL))
+SharedLibrary::SharedLibrary(const char *file_name)
+    : handle_(dlopen(file_name, RTLD_NOW | RTLD_LOCAL))
 {
 }
 

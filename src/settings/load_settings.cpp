@@ -58,7 +58,7 @@ void Setup::load_settings(void *attribute_list, const platform::OdbcInstaller &i
     }
     for (std::size_t row = 0; row < fields.size(); ++row)
         put_text(fields[row],
-             existing_value(attribute_list, section, settings::path_settings[row], installer));
+                 existing_value(attribute_list, section, settings::path_settings[row], installer));
     sort_spin->setValue(settings::number_from_text(
         existing_value(attribute_list, section, settings::sort_mem_setting, installer).c_str()));
     rs_spin->setValue(settings::number_from_text(

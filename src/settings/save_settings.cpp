@@ -36,7 +36,8 @@ void Setup::Ok()
         const auto fields = path_fields();
         for (std::size_t row = 0; row < fields.size(); ++row)
             paths[row] = path_text(fields[row]);
-        pairs = settings::pairs_to_save(paths, displayed_number(sort_spin), displayed_number(rs_spin));
+        pairs =
+            settings::pairs_to_save(paths, displayed_number(sort_spin), displayed_number(rs_spin));
     } catch (const std::bad_alloc &) {
         // Nothing has been appended yet; the call ends as a cancel would.
         return;

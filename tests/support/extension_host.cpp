@@ -33,7 +33,8 @@ QList<QByteArray> AttributeList::pairs() const
 {
     QList<QByteArray> lines;
     for (size_t i = 0; i < qbsupp_list_pair_count(list_); ++i)
-        lines << QByteArray(qbsupp_list_pair_key(list_, i)) + '=' + qbsupp_list_pair_value(list_, i);
+        lines << QByteArray(qbsupp_list_pair_key(list_, i)) + '=' +
+                     qbsupp_list_pair_value(list_, i);
     return lines;
 }
 
@@ -51,8 +52,7 @@ Extension::Extension(const char *path) : handle_(dlopen(path, RTLD_NOW | RTLD_LO
         std::fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
         std::abort();
     }
-    complete_info_ =
-        reinterpret_cast<qbzetext_complete_info_fn>(dlsym(handle_, "complete_info"));
+    complete_info_ = reinterpret_cast<qbzetext_complete_info_fn>(dlsym(handle_, "complete_info"));
     config_name_ = reinterpret_cast<qbzetext_config_name_fn>(dlsym(handle_, "config_name"));
 }
 

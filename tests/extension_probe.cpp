@@ -1,0 +1,109 @@
+// A host program for one scenario a run, since a toolkit application object is process-wide.
+// Prints one "result=<code> pairs=<count>" line a call and exits 0 when the host saw what it
+// should, 1 when not; a crash at exit shows in the exit status.
+//
+//   extension_probe own-app       no application object of the host's: two calls (OK, then
+//                                 Escape), both under the one object the extension builds
+//   extension_probe own-app-unload the same, then dlclose, load again, a third call, dlclose
+//   extension_probe host-app      the host's own QApplication serves the dialog
+//   extension_probe core-app      a QCoreApplication host: no dialog can run
+//   extension_probe no-app        no application object and nothing acts on a dialog
+#include "support/extension_host.h"
+#include "support/modal_driver.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool failed = false;
+
+void expect(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "probe: %s\n", what);
+        failed = true;
+    }
+}
+
+int call(const Extension &extension)
+{
+    const Outcome outcome = call_extension(extension, {{"DSN", "probe"}});
+    std::printf("result=%d pairs=%lld\n", int(outcome.result), qlonglong(outcome.pairs.size()));
+    std::fflush(stdout);
+    return outcome.result;
+}
+
+void press_ok()
+{
+    when_setup_shown([](QWidget *dialog) { click_button(dialog, QStringLiteral("OK")); });
+}
+
+void press_escape()
+{
+    when_setup_shown([](QWidget *dialog) {
+        // A real pointer event first: it is what made Qt register exit-time cleanups lazily.
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+}
+
+int run_under_own_application(bool unload)
+{
+    // The extension builds the application object inside the first call; this runs as soon as
+    // it exists, before the dialog's event loop starts.
+    qAddPreRoutine(press_ok);
+    auto extension = std::make_unique<Extension>();
+    expect(call(*extension) == 0, "OK must return 0");
+    QCoreApplication *built = QCoreApplication::instance();
+    expect(qobject_cast<QApplication *>(built) != nullptr, "the extension builds a QApplication");
+    press_escape();
+    expect(call(*extension) == 100, "Escape must return 100");
+    expect(QCoreApplication::instance() == built, "the application object is built once");
+    // Said at exit, when the extension destroys what it built.
+    QObject::connect(built, &QObject::destroyed, [] { std::puts("application destroyed"); });
+    if (unload) {
+        extension.reset();
+        extension = std::make_unique<Extension>();
+        press_ok();
+        expect(call(*extension) == 0, "a call after reloading must work");
+        extension.reset();
+    }
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const char *mode = argc > 1 ? argv[1] : "";
+    if (!std::strcmp(mode, "own-app"))
+        return run_under_own_application(false);
+    if (!std::strcmp(mode, "own-app-unload"))
+        return run_under_own_application(true);
+    if (!std::strcmp(mode, "host-app")) {
+        QApplication app(argc, argv);
+        Extension extension;
+        press_ok();
+        expect(call(extension) == 0, "OK must return 0");
+        expect(QCoreApplication::instance() == &app, "the host's application object serves");
+        return failed ? 1 : 0;
+    }
+    if (!std::strcmp(mode, "core-app")) {
+        QCoreApplication app(argc, argv);
+        Extension extension;
+        expect(call(extension) == 100, "no dialog can run under a QCoreApplication");
+        return failed ? 1 : 0;
+    }
+    if (!std::strcmp(mode, "no-app")) {
+        Extension extension;
+        expect(call(extension) == 100, "no dialog can run here");
+        expect(!QCoreApplication::instance(), "no application object is built");
+        return failed ? 1 : 0;
+    }
+    std::fprintf(stderr, "probe: unknown mode '%s'\n", mode);
+    return 2;
+}
