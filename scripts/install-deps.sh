@@ -6,7 +6,7 @@ packages=(
     cmake g++ make pkg-config binutils clang-format
     qt6-base-dev libgl-dev libxcb1-dev
     unixodbc-dev libodbcinst2
-    fonts-dejavu-core
+    fonts-dejavu-core xvfb xdotool
 )
 
 missing=()

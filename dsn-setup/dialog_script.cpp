@@ -1,0 +1,68 @@
+#include "dialog_script.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+
+DialogScript::DialogScript(const QString &screenshot, Options::Press press)
+    : screenshot_(screenshot), press_(press)
+{
+    connect(&timer_, &QTimer::timeout, this, &DialogScript::poll);
+    timer_.start(10);
+}
+
+void DialogScript::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal->objectName() != QLatin1String("DSN Properties"))
+        return;
+    timer_.stop();
+    act_on(modal);
+}
+
+void DialogScript::act_on(QWidget *dialog)
+{
+    // Pictures were asked for and are missing: the call ends as cancelled.
+    if (!screenshot_.isEmpty() && !save_tabs(dialog))
+        press_ = Options::Press::cancel;
+    if (press_ == Options::Press::nothing)
+        return;
+    const QString text = press_ == Options::Press::ok ? QStringLiteral("OK") : QStringLiteral("Cancel");
+    for (auto button : dialog->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+}
+
+bool DialogScript::save_tabs(QWidget *dialog)
+{
+    auto tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tab"));
+    if (!tabs) {
+        error_ = QStringLiteral("the dialog has no tabs to picture");
+        return false;
+    }
+    const int shown = tabs->currentIndex();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        const QString path = screenshot_path(screenshot_, tab);
+        if (!dialog->grab().save(path, "PNG")) {
+            error_ = QStringLiteral("cannot save the picture %1").arg(path);
+            break;
+        }
+    }
+    tabs->setCurrentIndex(shown);
+    return error_.isEmpty();
+}
+
+QString screenshot_path(const QString &first, int tab)
+{
+    if (tab == 0)
+        return first;
+    QString base = first;
+    if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        base.chop(4);
+    return QStringLiteral("%1-%2.png").arg(base).arg(tab + 1);
+}

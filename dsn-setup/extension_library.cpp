@@ -1,0 +1,32 @@
+#include "extension_library.h"
+
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+ExtensionLibrary::ExtensionLibrary(const QString &path)
+    : handle_(dlopen(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData(),
+                     RTLD_NOW | RTLD_LOCAL))
+{
+    if (!handle_) {
+        error_ = QString::fromLocal8Bit(dlerror());
+        return;
+    }
+    complete_info = reinterpret_cast<qbzetext_complete_info_fn>(dlsym(handle_, "complete_info"));
+    config_name = reinterpret_cast<qbzetext_config_name_fn>(dlsym(handle_, "config_name"));
+    if (!loaded())
+        error_ = QStringLiteral("%1 is not a setup extension: it lacks complete_info or config_name")
+                     .arg(path);
+}
+
+ExtensionLibrary::~ExtensionLibrary()
+{
+    if (handle_)
+        dlclose(handle_);
+}
+
+QString ExtensionLibrary::default_path()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(program).absolutePath() + QStringLiteral("/libqbzetext.so");
+}

@@ -1,0 +1,29 @@
+// The setup extension, loaded at run time exactly as the driver's setup loads it.
+#pragma once
+
+#include "qbzetext.h"
+
+#include <QString>
+
+class ExtensionLibrary
+{
+public:
+    // Loads path; error() tells why when that failed.
+    explicit ExtensionLibrary(const QString &path);
+    ~ExtensionLibrary();
+    ExtensionLibrary(const ExtensionLibrary &) = delete;
+    ExtensionLibrary &operator=(const ExtensionLibrary &) = delete;
+
+    // libqbzetext.so beside this program.
+    static QString default_path();
+
+    bool loaded() const { return complete_info && config_name; }
+    const QString &error() const { return error_; }
+
+    qbzetext_complete_info_fn complete_info = nullptr;
+    qbzetext_config_name_fn config_name = nullptr;
+
+private:
+    void *handle_ = nullptr;
+    QString error_;
+};

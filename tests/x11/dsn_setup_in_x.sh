@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# dsn-setup end to end in a real X server, as a person uses it: the xcb platform, real key and
+# pointer events from xdotool. Coordinates are the dialog's own (it has a fixed geometry).
+# Usage: dsn_setup_in_x.sh PATH/TO/dsn-setup
+set -euo pipefail
+dsn_setup=$1
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the descriptor given.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export ODBCINI="$work/odbc.ini" ODBCSYSINI="$work" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+start() {
+    "$dsn_setup" "$@" >"$work/out" 2>"$work/err" &
+    app_pid=$!
+}
+
+# The dialog's window, once it shows; search can fail with BadWindow while windows come and go.
+find_window() {
+    local window
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null | head -n1) &&
+            [ -n "$window" ] && { echo "$window"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# dsn-setup's exit status, after at most 15 s.
+finish() {
+    for _ in $(seq 150); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid"
+        wait "$app_pid" 2>/dev/null || true
+        app_pid=
+        echo timeout
+        return
+    fi
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    echo "$status"
+}
+
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+ok_button=(365 287)
+schema_field=(277 86)
+configuration_tab=(163 22)
+sort_spin=(240 176)
+
+echo "# typing a schema path, then OK"
+start --dsn e2e-typing
+if window=$(find_window); then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" = 580 ] && [ "$HEIGHT" = 310 ] || fail "the dialog measures ${WIDTH}x$HEIGHT"
+    click "$window" "${schema_field[@]}"
+    xdotool type --delay 10 '/srv/e2e/schema'
+    click "$window" "${ok_button[@]}"
+    status=$(finish)
+    [ "$status" = 0 ] || fail "OK exited $status: $(cat "$work/err")"
+    grep -qx 'SCHEMA_PATH=/srv/e2e/schema' "$work/out" || fail "no typed schema path in: $(cat "$work/out")"
+    grep -qx 'SQITARGET1=SCHEMA_PATH=/srv/e2e/schema;DATA_PATH=;' "$work/out" || fail "target string"
+    [ "$(wc -l <"$work/out")" = 10 ] || fail "OK printed $(wc -l <"$work/out") lines"
+else
+    fail "the dialog never showed"
+fi
+
+echo "# Escape"
+start --dsn e2e-escape
+if window=$(find_window); then
+    # Key events go where the pointer is: into the dialog first.
+    click "$window" 100 287
+    xdotool key Escape
+    status=$(finish)
+    [ "$status" = 1 ] || fail "Escape exited $status"
+    [ ! -s "$work/out" ] || fail "Escape printed: $(cat "$work/out")"
+    grep -q cancelled "$work/err" || fail "Escape did not say cancelled"
+else
+    fail "the dialog never showed"
+fi
+
+echo "# the Configuration tab's sort RAM buffer, two steps up"
+start --dsn e2e-config
+if window=$(find_window); then
+    click "$window" "${configuration_tab[@]}"
+    click "$window" "${sort_spin[@]}"
+    xdotool key Up Up
+    click "$window" "${ok_button[@]}"
+    status=$(finish)
+    [ "$status" = 0 ] || fail "OK exited $status: $(cat "$work/err")"
+    grep -qx 'SORT_MEM_SIZE=12' "$work/out" || fail "no stepped sort buffer in: $(cat "$work/out")"
+else
+    fail "the dialog never showed"
+fi
+
+echo "$((3 - failures)) passed, $failures failed"
+[ "$failures" = 0 ]
