@@ -28,7 +28,8 @@ void DialogScript::act_on(QWidget *dialog)
         press_ = Options::Press::cancel;
     if (press_ == Options::Press::nothing)
         return;
-    const QString text = press_ == Options::Press::ok ? QStringLiteral("OK") : QStringLiteral("Cancel");
+    const QString text =
+        press_ == Options::Press::ok ? QStringLiteral("OK") : QStringLiteral("Cancel");
     for (auto button : dialog->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (button->text() == text) {
             button->click();

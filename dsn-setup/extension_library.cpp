@@ -15,8 +15,9 @@ ExtensionLibrary::ExtensionLibrary(const QString &path)
     complete_info = reinterpret_cast<qbzetext_complete_info_fn>(dlsym(handle_, "complete_info"));
     config_name = reinterpret_cast<qbzetext_config_name_fn>(dlsym(handle_, "config_name"));
     if (!loaded())
-        error_ = QStringLiteral("%1 is not a setup extension: it lacks complete_info or config_name")
-                     .arg(path);
+        error_ =
+            QStringLiteral("%1 is not a setup extension: it lacks complete_info or config_name")
+                .arg(path);
 }
 
 ExtensionLibrary::~ExtensionLibrary()

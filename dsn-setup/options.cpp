@@ -67,7 +67,8 @@ ParsedOptions parse_options(int argc, char **argv)
         } else if (argument == "--version") {
             options.version = true;
         } else if (argument.startsWith('-')) {
-            parsed.error = QStringLiteral("unknown option: %1").arg(QString::fromLocal8Bit(argument));
+            parsed.error =
+                QStringLiteral("unknown option: %1").arg(QString::fromLocal8Bit(argument));
         } else if (argument.indexOf('=') > 0) {
             const auto equals = argument.indexOf('=');
             given.append({argument.left(equals), argument.mid(equals + 1)});

@@ -50,8 +50,8 @@ void DsnSetup::initTestCase()
     QVERIFY(work.isValid());
     QVERIFY(QDir(work.path()).mkpath("runtime"));
     QVERIFY(QDir(work.path()).mkpath("system"));
-    QFile::setPermissions(work.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
+    QFile::setPermissions(work.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 Run DsnSetup::run(const QStringList &arguments, const QStringList &environment)
@@ -82,14 +82,15 @@ void DsnSetup::command_line_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<int>("exit_code");
-    QTest::addColumn<QByteArray>("out");         // the whole of standard output, or
+    QTest::addColumn<QByteArray>("out");          // the whole of standard output, or
     QTest::addColumn<QByteArray>("out_contains"); // a part of it
     QTest::addColumn<QByteArray>("err_contains");
 
     const QByteArray here = QFile::encodeName(work.path());
-    const QByteArray empty_ok = "SCHEMA_PATH=\nDATA_PATH=\nSORT_PATH=\nRS_PATH=\nBLOB_PATH=\n"
-                                "SORT_MEM_SIZE=4\nRS_MEM_SIZE=512\nSQITARGET1=SCHEMA_PATH=;DATA_PATH=;\n"
-                                "SQIDRIVER1=zetodbc_sqi.dll\nSQICOUNT=1\n";
+    const QByteArray empty_ok =
+        "SCHEMA_PATH=\nDATA_PATH=\nSORT_PATH=\nRS_PATH=\nBLOB_PATH=\n"
+        "SORT_MEM_SIZE=4\nRS_MEM_SIZE=512\nSQITARGET1=SCHEMA_PATH=;DATA_PATH=;\n"
+        "SQIDRIVER1=zetodbc_sqi.dll\nSQICOUNT=1\n";
     const QStringList no_display{"DISPLAY", "WAYLAND_DISPLAY"};
     const QByteArray none;
     // clang-format off
@@ -146,8 +147,8 @@ void DsnSetup::write_then_read_back()
                            "schema_path=/srv/w", "sort_path=", "sort_mem_size=64"});
     QVERIFY2(first.exit_code == 0, first.err.constData());
     const QByteArray stored = read_file(odbc_ini());
-    for (const char *entry : {"schema_path=/srv/w", "data_path=\n", "sort_path=\n", "rs_path=",
-                              "blob_path=", "sort_mem_size=64", "rs_mem_size=512",
+    for (const char *entry : {"schema_path=/srv/w", "data_path=\n", "sort_path=\n",
+                              "rs_path=", "blob_path=", "sort_mem_size=64", "rs_mem_size=512",
                               "SQITARGET1=SCHEMA_PATH=/srv/w;DATA_PATH=;",
                               "SQIDRIVER1=zetodbc_sqi.dll", "SQICOUNT=1", "Driver", "/other"})
         QVERIFY2(stored.contains(entry), entry);
@@ -197,7 +198,8 @@ void DsnSetup::write_refused()
     QStringList environment;
     if (!odbc_ini.isEmpty())
         environment << "ODBCINI=" + odbc_ini;
-    const Run result = run(QStringList{"--offscreen", "--accept", "--write"} + arguments, environment);
+    const Run result =
+        run(QStringList{"--offscreen", "--accept", "--write"} + arguments, environment);
     QVERIFY2(result.exit_code == exit_code, result.err.constData());
     QVERIFY2(result.err.contains(err_contains), result.err.constData());
     QVERIFY(read_file(this->odbc_ini()).isEmpty());
