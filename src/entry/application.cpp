@@ -20,7 +20,14 @@ bool app_built = false;
 // lazily (the offscreen pointing device only on the first mouse event), after anything we could
 // register, and ~QApplication still needs what they free. The library is linked NODELETE so
 // that a host's dlclose leaves this destructor's code mapped until then.
-thread_local std::unique_ptr<QApplication> owned_application;
+// The slot lives in static TLS (the surplus glibc keeps for dlopened libraries): LeakSanitizer's
+// scan at exit cannot walk a dlopened library's dynamic TLS reliably.
+#if defined(__GNUC__)
+#define QB_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define QB_STATIC_TLS
+#endif
+thread_local std::unique_ptr<QApplication> owned_application QB_STATIC_TLS;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/odbc_installer.h"
 
+#include "platform/shared_library.h"
+
 #include <array>
 #include <cstring>
 
@@ -27,14 +29,11 @@ const OdbcInstaller &OdbcInstaller::system()
 OdbcInstaller::OdbcInstaller(const std::vector<std::string> &candidates)
 {
     for (const auto &name : candidates) {
-        auto library = std::make_unique<SharedLibrary>(name.c_str());
-        const auto read = reinterpret_cast<host::GetPrivateProfileString>(
-            library->symbol(host::get_private_profile_string_symbol));
-        if (read) {
-            library_ = std::move(library);
-            read_ = read;
+        void *library = load_library_for_process(name.c_str());
+        read_ = reinterpret_cast<host::GetPrivateProfileString>(
+            library_symbol(library, host::get_private_profile_string_symbol));
+        if (read_)
             return;
-        }
     }
 }
 

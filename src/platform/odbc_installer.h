@@ -2,9 +2,7 @@
 #pragma once
 
 #include "host/odbc_installer_api.h"
-#include "platform/shared_library.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +12,11 @@ class OdbcInstaller
 {
 public:
     // The installer of this process: the first of the platform's installer libraries that loads,
-    // loaded on first use and kept until the extension is unloaded.
+    // loaded on first use.
     static const OdbcInstaller &system();
 
-    // Loads the first library of candidates that exports SQLGetPrivateProfileString.
+    // Loads the first library of candidates that exports SQLGetPrivateProfileString, for the
+    // rest of the process.
     explicit OdbcInstaller(const std::vector<std::string> &candidates);
 
     bool available() const { return read_ != nullptr; }
@@ -28,7 +27,6 @@ public:
                               const char *default_value) const;
 
 private:
-    std::unique_ptr<SharedLibrary> library_;
     host::GetPrivateProfileString read_ = nullptr;
 };
 

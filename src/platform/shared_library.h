@@ -1,23 +1,14 @@
-// A dynamic library loaded at run time, unloaded when the object goes.
+// Dynamic libraries loaded at run time for the rest of the process.
 #pragma once
 
 namespace platform {
 
-class SharedLibrary
-{
-public:
-    // Tries to load file_name; loaded() tells whether that worked.
-    explicit SharedLibrary(const char *file_name);
-    ~SharedLibrary();
-    SharedLibrary(const SharedLibrary &) = delete;
-    SharedLibrary &operator=(const SharedLibrary &) = delete;
+// Loads file_name and keeps it loaded until the process ends; null when it cannot be loaded.
+// Never unloading matters for libraries that keep state in their own globals, such as the
+// ODBC installer's cache of what it read: unloading would strand that memory.
+void *load_library_for_process(const char *file_name);
 
-    bool loaded() const { return handle_ != nullptr; }
-    // The address of an exported symbol, or null when it is missing or nothing is loaded.
-    void *symbol(const char *name) const;
-
-private:
-    void *handle_;
-};
+// The address of an exported symbol of a loaded library, or null.
+void *library_symbol(void *library, const char *name);
 
 } // namespace platform

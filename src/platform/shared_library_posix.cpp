@@ -4,20 +4,14 @@
 
 namespace platform {
 
-SharedLibrary::SharedLibrary(const char *file_name)
-    : handle_(dlopen(file_name, RTLD_NOW | RTLD_LOCAL))
+void *load_library_for_process(const char *file_name)
 {
+    return dlopen(file_name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 }
 
-SharedLibrary::~SharedLibrary()
+void *library_symbol(void *library, const char *name)
 {
-    if (handle_)
-        dlclose(handle_);
-}
-
-void *SharedLibrary::symbol(const char *name) const
-{
-    return handle_ ? dlsym(handle_, name) : nullptr;
+    return library ? dlsym(library, name) : nullptr;
 }
 
 } // namespace platform

@@ -4,22 +4,17 @@
 
 namespace platform {
 
-SharedLibrary::SharedLibrary(const char *file_name)
-    : handle_(reinterpret_cast<void *>(LoadLibraryA(file_name)))
+// Nothing calls FreeLibrary: the module stays until the process ends.
+void *load_library_for_process(const char *file_name)
 {
+    return reinterpret_cast<void *>(LoadLibraryA(file_name));
 }
 
-SharedLibrary::~SharedLibrary()
+void *library_symbol(void *library, const char *name)
 {
-    if (handle_)
-        FreeLibrary(static_cast<HMODULE>(handle_));
-}
-
-void *SharedLibrary::symbol(const char *name) const
-{
-    if (!handle_)
+    if (!library)
         return nullptr;
-    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
 } // namespace platform

@@ -48,23 +48,22 @@ find_window() {
     return 1
 }
 
-# dsn-setup's exit status, after at most 15 s.
+# Sets status to dsn-setup's exit status, waiting 15 s at most. Runs in this shell (not in a
+# command substitution), since only this shell can wait for its child.
 finish() {
     for _ in $(seq 150); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
     done
+    local timed_out=no code=0
     if kill -0 "$app_pid" 2>/dev/null; then
         kill "$app_pid"
-        wait "$app_pid" 2>/dev/null || true
-        app_pid=
-        echo timeout
-        return
+        timed_out=yes
     fi
-    local status=0
-    wait "$app_pid" || status=$?
+    wait "$app_pid" 2>/dev/null || code=$?
+    status=$code
+    [ "$timed_out" = no ] || status=timeout
     app_pid=
-    echo "$status"
 }
 
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
@@ -82,13 +81,13 @@ if window=$(find_window); then
     click "$window" "${schema_field[@]}"
     xdotool type --delay 10 '/srv/e2e/schema'
     click "$window" "${ok_button[@]}"
-    status=$(finish)
+    finish
     [ "$status" = 0 ] || fail "OK exited $status: $(cat "$work/err")"
     grep -qx 'SCHEMA_PATH=/srv/e2e/schema' "$work/out" || fail "no typed schema path in: $(cat "$work/out")"
     grep -qx 'SQITARGET1=SCHEMA_PATH=/srv/e2e/schema;DATA_PATH=;' "$work/out" || fail "target string"
     [ "$(wc -l <"$work/out")" = 10 ] || fail "OK printed $(wc -l <"$work/out") lines"
 else
-    fail "the dialog never showed"
+    fail "the dialog never showed: $(head -c 2000 "$work/err")"
 fi
 
 echo "# Escape"
@@ -97,12 +96,12 @@ if window=$(find_window); then
     # Key events go where the pointer is: into the dialog first.
     click "$window" 100 287
     xdotool key Escape
-    status=$(finish)
+    finish
     [ "$status" = 1 ] || fail "Escape exited $status"
     [ ! -s "$work/out" ] || fail "Escape printed: $(cat "$work/out")"
     grep -q cancelled "$work/err" || fail "Escape did not say cancelled"
 else
-    fail "the dialog never showed"
+    fail "the dialog never showed: $(head -c 2000 "$work/err")"
 fi
 
 echo "# the Configuration tab's sort RAM buffer, two steps up"
@@ -112,11 +111,11 @@ if window=$(find_window); then
     click "$window" "${sort_spin[@]}"
     xdotool key Up Up
     click "$window" "${ok_button[@]}"
-    status=$(finish)
+    finish
     [ "$status" = 0 ] || fail "OK exited $status: $(cat "$work/err")"
     grep -qx 'SORT_MEM_SIZE=12' "$work/out" || fail "no stepped sort buffer in: $(cat "$work/out")"
 else
-    fail "the dialog never showed"
+    fail "the dialog never showed: $(head -c 2000 "$work/err")"
 fi
 
 echo "$((3 - failures)) passed, $failures failed"
