@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config binutils clang-format
+    cmake g++ make pkg-config binutils clang-format valgrind
     qt6-base-dev libgl-dev libxcb1-dev
     unixodbc-dev libodbcinst2
     fonts-dejavu-core xvfb xdotool

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <cstring>
+#include <memory>
+
 class SupportLibrary : public QObject
 {
     Q_OBJECT
@@ -10,6 +13,8 @@ class SupportLibrary : public QObject
 private slots:
     void lookup_data();
     void lookup();
+    void reads_nothing_past_the_end_data();
+    void reads_nothing_past_the_end();
     void null_arguments();
     void appended_pairs();
 };
@@ -56,6 +61,30 @@ void SupportLibrary::lookup()
     QCOMPARE(got != nullptr, found);
     if (found)
         QCOMPARE(QByteArray(got), value);
+    qbsupp_list_free(list);
+}
+
+void SupportLibrary::reads_nothing_past_the_end_data()
+{
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::newRow("empty list") << QByteArray("\0", 1);
+    QTest::newRow("one entry") << QByteArray("DSN=x\0\0", 7);
+    QTest::newRow("empty value") << QByteArray("DSN=\0\0", 6);
+    QTest::newRow("empty key") << QByteArray("=x\0\0", 4);
+    QTest::newRow("no =") << QByteArray("DSN\0\0", 5);
+    QTest::newRow("= only") << QByteArray("=\0\0", 3);
+}
+
+void SupportLibrary::reads_nothing_past_the_end()
+{
+    QFETCH(QByteArray, attributes);
+    // The string fills its heap block exactly, so that a sanitized build sees any read past it.
+    const auto exact = std::make_unique<char[]>(size_t(attributes.size()));
+    std::memcpy(exact.get(), attributes.constData(), size_t(attributes.size()));
+    qbsupp_list *list = qbsupp_list_create(exact.get());
+    QVERIFY(list);
+    for (const char *key : {"DSN", "", "x"})
+        get_attribute_value(list, key);
     qbsupp_list_free(list);
 }
 
