@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config binutils clang-format valgrind
+    cmake g++ make pkg-config binutils clang-format valgrind clang libclang-rt-14-dev
     qt6-base-dev libgl-dev libxcb1-dev
     unixodbc-dev libodbcinst2
     fonts-dejavu-core xvfb xdotool

@@ -18,3 +18,5 @@ build_and_test() {
 
 build_and_test build
 build_and_test build-asan -DQBZETEXT_SANITIZE=ON
+# A short run of each fuzz target on its seed corpus.
+CC=clang CXX=clang++ build_and_test build-fuzz -DQBZETEXT_FUZZ=ON
