@@ -99,7 +99,8 @@ void BadInput::cases_data()
 
     const QByteArray mib(1 << 20, 'a');
     const QByteArray mib_utf8 = QString(1 << 19, QChar(0xe9)).toUtf8();
-    const QByteArray controls("a\tb\x01" "c=d;e\x7f\x1b");
+    const QByteArray controls("a\tb\x01"
+                              "c=d;e\x7f\x1b");
     const QString e;
     const QStringList defaults{e, e, e, e, e};
     const QString odd = work.filePath("odd.ini");
@@ -138,8 +139,8 @@ void BadInput::cases()
     QCOMPARE(seen.outcome.result, 0);
     QCOMPARE(seen.outcome.pairs.size(), 10);
     for (int row = 0; row < 5; ++row)
-        QCOMPARE(seen.outcome.pairs[row], QByteArray(path_fields[row]).toUpper() + '=' +
-                                              paths[row].toUtf8());
+        QCOMPARE(seen.outcome.pairs[row],
+                 QByteArray(path_fields[row]).toUpper() + '=' + paths[row].toUtf8());
     QCOMPARE(seen.outcome.pairs[5], "SORT_MEM_SIZE=" + QByteArray::number(sort_mem));
     QCOMPARE(seen.outcome.pairs[6], "RS_MEM_SIZE=" + QByteArray::number(rs_mem));
 }
