@@ -29,5 +29,12 @@ ExtensionLibrary::~ExtensionLibrary()
 QString ExtensionLibrary::default_path()
 {
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(program).absolutePath() + QStringLiteral("/libqbzetext.so");
+    const QString folder = QFileInfo(program).absolutePath();
+    const QString name = QStringLiteral(EXTENSION_FILE_NAME);
+    const QString beside = folder + QLatin1Char('/') + name;
+    const QString installed =
+        QFileInfo(folder + QStringLiteral("/" LIBDIR_FROM_BINDIR "/") + name).absoluteFilePath();
+    if (!QFileInfo::exists(beside) && QFileInfo::exists(installed))
+        return installed;
+    return beside;
 }

@@ -54,7 +54,7 @@ void Exports::support_functions_come_from_qbsupp()
     QVERIFY(names.contains("append_pair"));
     const QStringList dynamic =
         command_lines("readelf", {"-d", QStringLiteral(QBZETEXT_LIBRARY_PATH)});
-    QVERIFY(dynamic.filter("(NEEDED)").filter("[libqbsupp.so]").size() == 1);
+    QVERIFY(dynamic.filter("(NEEDED)").filter("[libqbsupp.so.1]").size() == 1);
 }
 
 void Exports::config_name_returns_new_buffers()

@@ -1,6 +1,7 @@
 // The C face of the library: nothing of C++ crosses it, exceptions included.
 #include "qbzetext.h"
 
+#include "entry/config_name.h"
 #include "entry/per_call_state.h"
 #include "entry/run_setup.h"
 

@@ -4,8 +4,6 @@
 #include "entry/application.h"
 #include "entry/per_call_state.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 std::int32_t run_setup(void *attribute_list, const std::uint32_t *host_record)
@@ -22,14 +20,4 @@ std::int32_t run_setup(void *attribute_list, const std::uint32_t *host_record)
     dialog->exec();
     dialog.reset();
     return state.result_code;
-}
-
-char *new_config_name()
-{
-    static constexpr char path[] = "Software\\Quillbay ZET\\Configuration";
-    static_assert(sizeof(path) == 36, "35 characters and the terminator");
-    auto buffer = static_cast<char *>(std::malloc(37));
-    if (buffer)
-        std::memcpy(buffer, path, sizeof(path));
-    return buffer;
 }

@@ -5,6 +5,3 @@
 // One data source setup: shows the dialog filled for attribute_list and returns 0 when OK
 // handed the settings to the host, else 100. host_record may be null.
 std::int32_t run_setup(void *attribute_list, const std::uint32_t *host_record);
-
-// A new copy of the product's registry path from malloc, or null when none can be allocated.
-char *new_config_name();

@@ -1,0 +1,14 @@
+#include "entry/config_name.h"
+
+#include <cstdlib>
+#include <cstring>
+
+char *new_config_name()
+{
+    static constexpr char path[] = "Software\\Quillbay ZET\\Configuration";
+    static_assert(sizeof(path) == 36, "35 characters and the terminator");
+    auto buffer = static_cast<char *>(std::malloc(37));
+    if (buffer)
+        std::memcpy(buffer, path, sizeof(path));
+    return buffer;
+}

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Compiles every Windows-only source with the mingw-w64 cross compiler and the Windows headers,
+# without Qt, links them into qbzetext.dll through the module-definition file, and checks the
+# DLL's export table: DllMain 1, complete_info 2, config_name 3, under the module qbzetext.dll.
+# Usage: check_windows_sources.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+cxx=x86_64-w64-mingw32-g++
+objdump=x86_64-w64-mingw32-objdump
+for tool in "$cxx" "$objdump"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+work=$(mktemp -d)
+trap "rm -rf \"$work\"" EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+flags=(-std=c++17 -Wall -Wextra -Werror -I"$source_dir/src" -I"$source_dir/include"
+       -I"$source_dir/qbsupp/include")
+windows_sources=(
+    src/entry/dll_main_win.cpp
+    src/platform/current_directory_win.cpp
+    src/platform/default_working_path_win.cpp
+    src/platform/display_win.cpp
+    src/platform/shared_library_win.cpp
+)
+# Portable sources that the Windows build compiles as they are, Qt-free too.
+portable_sources=(
+    src/entry/exports.cpp
+    src/entry/config_name.cpp
+    src/entry/per_call_state.cpp
+    src/platform/odbc_installer.cpp
+)
+
+echo "# compiling without Qt"
+objects=()
+for source in "${windows_sources[@]}" "${portable_sources[@]}"; do
+    object="$work/$(basename "$source" .cpp).o"
+    if "$cxx" "${flags[@]}" -DQBZETEXT_BUILDING -c "$source_dir/$source" -o "$object" 2>"$work/err"; then
+        objects+=("$object")
+    else
+        fail "$source: $(head -n 5 "$work/err")"
+    fi
+done
+"$cxx" "${flags[@]}" -DQBSUPP_BUILDING -shared "$source_dir/qbsupp/attribute_list.cpp" \
+    -o "$work/qbsupp.dll" -Wl,--out-implib,"$work/libqbsupp.a" 2>"$work/err" ||
+    fail "qbsupp.dll: $(head -n 5 "$work/err")"
+
+echo "# the module-definition file"
+def="$source_dir/src/entry/qbzetext.def"
+grep -qE '^LIBRARY[[:space:]]+qbzetext\.dll[[:space:]]*$' "$def" || fail "the .def does not name qbzetext.dll"
+for export in 'DllMain @1' 'complete_info @2' 'config_name @3'; do
+    grep -qE "^[[:space:]]+${export/ /[[:space:]]+}[[:space:]]*$" "$def" || fail "the .def lacks '$export'"
+done
+
+echo "# linking qbzetext.dll through it"
+"$cxx" "${flags[@]}" -c "$source_dir/tests/windows/run_setup_stand_in.cpp" -o "$work/stand_in.o"
+if "$cxx" -shared -static-libgcc -static-libstdc++ -o "$work/qbzetext.dll" "${objects[@]}" \
+    "$work/stand_in.o" "$def" -L"$work" -lqbsupp 2>"$work/err"; then
+    table=$("$objdump" -p "$work/qbzetext.dll")
+    grep -qE '^Name[[:space:]]+[0-9a-f]+[[:space:]]+qbzetext\.dll' <<<"$table" ||
+        fail "the DLL is not named qbzetext.dll"
+    # "[Ordinal/Name Pointer] Table" lists each name under its ordinal less the ordinal base.
+    exports=$(awk '/Ordinal Base/{base=$NF}
+                   /\[Ordinal\/Name Pointer\] Table/{on=1; next}
+                   on && /^[[:space:]]*\[/{gsub(/[][]/, " "); print $1 + base, $2}
+                   on && /^[[:space:]]*$/{on=0}' <<<"$table" | tr '\n' ' ')
+    [ "$exports" = "1 DllMain 2 complete_info 3 config_name " ] ||
+        fail "the DLL exports, by ordinal: $exports"
+else
+    fail "linking: $(head -n 5 "$work/err")"
+fi
+
+[ "$failures" = 0 ] || { echo "$failures checks failed"; exit 1; }
+echo "all Windows checks passed"
