@@ -84,5 +84,9 @@ ParsedOptions parse_options(int argc, char **argv)
     options.attributes += given;
     if (options.write && !dsn_option)
         parsed.error = QStringLiteral("--write needs --dsn NAME");
+    // Offscreen nobody can press a button, so the dialog would stay open for ever.
+    if (options.offscreen && options.press == Options::Press::nothing && !options.config_name &&
+        !options.help && !options.version)
+        parsed.error = QStringLiteral("--offscreen needs --accept or --cancel");
     return parsed;
 }

@@ -1,4 +1,6 @@
 // dsn-setup's command-line contract: exit codes, what it prints, and what it stores in odbc.ini.
+#include "support/child_environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -56,20 +58,10 @@ void DsnSetup::initTestCase()
 
 Run DsnSetup::run(const QStringList &arguments, const QStringList &environment)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ODBCINI", odbc_ini());
-    env.insert("ODBCSYSINI", work.filePath("system"));
-    env.insert("XDG_RUNTIME_DIR", work.filePath("runtime"));
-    env.remove("QT_QPA_PLATFORM");
-    for (const QString &setting : environment) {
-        const auto equals = setting.indexOf('=');
-        if (equals < 0)
-            env.remove(setting);
-        else
-            env.insert(setting.left(equals), setting.mid(equals + 1));
-    }
+    const QStringList defaults{"ODBCINI=" + odbc_ini(), "ODBCSYSINI=" + work.filePath("system"),
+                               "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM"};
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(child_environment(defaults + environment));
     process.setWorkingDirectory(work.path());
     process.start(QStringLiteral(DSN_SETUP_PATH), arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -108,6 +100,7 @@ void DsnSetup::command_line_data()
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: unknown option: --frobnicate\nusage:");
     QTest::newRow("option without value") << QStringList{"--dsn"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("--dsn needs a value\nusage:");
     QTest::newRow("accept and cancel") << QStringList{"--accept", "--cancel"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("exclude each other");
+    QTest::newRow("offscreen, nobody to press") << QStringList{"--offscreen", "--screenshot", "x.png"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("--offscreen needs --accept or --cancel");
     QTest::newRow("write without a DSN") << QStringList{"--write", "--offscreen", "--accept"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("--write needs --dsn NAME");
     QTest::newRow("no display") << QStringList{"--dsn", "cli"} << no_display << 2 << QByteArray("") << none << QByteArray("run it headless with --offscreen");
     QTest::newRow("no display, scripted") << QStringList{"--accept"} << no_display << 2 << QByteArray("") << none << QByteArray("no display");

@@ -1,5 +1,7 @@
 // Hosts in processes of their own: with and without an application object, unloading the
 // extension, and places where no dialog can run. Each must end cleanly at exit.
+#include "support/child_environment.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -43,16 +45,8 @@ void HostProcesses::scenario()
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, output);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &setting : environment) {
-        const auto equals = setting.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            env.remove(setting);
-        else
-            env.insert(setting.left(equals), setting.mid(equals + 1));
-    }
     QProcess probe;
-    probe.setProcessEnvironment(env);
+    probe.setProcessEnvironment(child_environment(environment));
     probe.start(QStringLiteral(EXTENSION_PROBE_PATH), {mode});
     QVERIFY(probe.waitForFinished(60000));
     const QByteArray errors = probe.readAllStandardError();
