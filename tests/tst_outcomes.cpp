@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -50,6 +51,8 @@ private slots:
     void ok_writes_each_pair_once();
     void host_application_object_is_used();
     void no_widget_outlives_a_call();
+    void second_call_while_open_is_turned_away();
+    void call_from_another_thread_is_turned_away();
 
 private:
     Extension extension;
@@ -160,6 +163,40 @@ void Outcomes::no_widget_outlives_a_call()
         QCOMPARE(QApplication::allWidgets().size(), before);
         QVERIFY(!QApplication::activeModalWidget());
     }
+}
+
+void Outcomes::second_call_while_open_is_turned_away()
+{
+    int nested_result = -1;
+    QList<QByteArray> nested_pairs;
+    when_setup_shown([&](QWidget *dialog) {
+        // The host's own event handling calls again while the first dialog is open.
+        const AttributeList nested(Attributes{{"DSN", "nested"}});
+        nested_result = extension.complete_info(nested.handle());
+        nested_pairs = nested.pairs();
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
+        press_ok(dialog);
+    });
+    const Outcome outer = call_extension(extension, {{"DSN", "outer"}});
+    QCOMPARE(nested_result, 100);
+    QVERIFY(nested_pairs.isEmpty());
+    QCOMPARE(outer.result, 0);
+    QCOMPARE(outer.pairs.size(), 10);
+}
+
+void Outcomes::call_from_another_thread_is_turned_away()
+{
+    int result = -1;
+    const AttributeList list(Attributes{{"DSN", "thread"}});
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { result = extension.complete_info(list.handle()); }));
+    thread->start();
+    QVERIFY(thread->wait(10000));
+    QCOMPARE(result, 100);
+    QVERIFY(list.pairs().isEmpty());
+    // The extension still serves its own thread afterwards.
+    when_setup_shown(press_cancel);
+    QCOMPARE(call_extension(extension, {}).result, 100);
 }
 
 QTEST_MAIN(Outcomes)
