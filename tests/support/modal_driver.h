@@ -28,5 +28,5 @@ template <typename T> T *child(QWidget *window, const char *object_name)
     return found;
 }
 
-// The setup dialog's standard ways out.
+// A real mouse click on the visible push button of window with this text.
 void click_button(QWidget *window, const QString &text);
