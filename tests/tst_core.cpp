@@ -156,7 +156,10 @@ void Core::installer_reads_the_profile()
     QTemporaryDir profiles;
     QFile file(profiles.filePath("odbc.ini"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[core]\nsort_mem_size = 96\nschema_path = /" + QByteArray(300, 'x') + "\n");
+    file.write("[core]\nsort_mem_size = 96\nschema_path = /" + QByteArray(300, 'x') + "\n" +
+               // 260 bytes: the cut at 255 splits the first of the two characters.
+               "data_path = /" + QByteArray(253, 'x') + "\xe6\x97\xa5\xe6\x9c\xac\n" +
+               "rs_path = /" + QByteArray(251, 'x') + "\xe6\x97\xa5\xe6\x9c\xac\n");
     file.close();
     qputenv("ODBCINI", QFile::encodeName(file.fileName()));
     qputenv("ODBCSYSINI", QFile::encodeName(profiles.path()));
@@ -167,6 +170,10 @@ void Core::installer_reads_the_profile()
     QCOMPARE(installer.read_odbc_ini("core", "sort_mem_size", "4"), std::string("96"));
     QCOMPARE(installer.read_odbc_ini("core", "rs_mem_size", "512"), std::string("512"));
     QCOMPARE(installer.read_odbc_ini("core", "schema_path", ""), "/" + std::string(254, 'x'));
+    // A character split by the cut goes, so that the value stays UTF-8; a whole one stays.
+    QCOMPARE(installer.read_odbc_ini("core", "data_path", ""), "/" + std::string(253, 'x'));
+    QCOMPARE(installer.read_odbc_ini("core", "rs_path", ""),
+             "/" + std::string(251, 'x') + "\xe6\x97\xa5");
 }
 
 QTEST_MAIN(Core)

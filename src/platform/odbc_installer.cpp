@@ -18,6 +18,28 @@ std::vector<std::string> platform_installer_libraries()
 #endif
 }
 
+constexpr std::size_t profile_buffer_size = 256;
+
+// A value cut to fit the profile buffer may end inside a UTF-8 sequence, which would make the
+// whole value read as Latin-1; the split sequence goes instead. (Windows profiles are Latin-1.)
+void drop_split_utf8_sequence(std::string &text)
+{
+#if !defined(_WIN32)
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t start = text.size();
+    while (start > 0 && text.size() - start < 3 && (byte(start - 1) & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return;
+    const unsigned char lead = byte(start - 1);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (text.size() - (start - 1) < length)
+        text.resize(start - 1);
+#else
+    (void)text;
+#endif
+}
+
 } // namespace
 
 const OdbcInstaller &OdbcInstaller::system()
@@ -40,14 +62,17 @@ OdbcInstaller::OdbcInstaller(const std::vector<std::string> &candidates)
 std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
                                          const char *default_value) const
 {
-    std::array<char, 256> buffer{};
+    std::array<char, profile_buffer_size> buffer{};
     // The buffer holds the default before the read, so it holds a terminated text even when the
     // installer is missing or leaves the buffer alone.
     std::strncpy(buffer.data(), default_value, buffer.size() - 1);
     if (read_)
         read_(section, entry, default_value, buffer.data(), int(buffer.size()), "ODBC.INI");
     buffer.back() = '\0';
-    return buffer.data();
+    std::string value = buffer.data();
+    if (value.size() == buffer.size() - 1)
+        drop_split_utf8_sequence(value);
+    return value;
 }
 
 } // namespace platform
