@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev libxcb1-dev
     unixodbc-dev libodbcinst2
     fonts-dejavu-core xvfb xdotool
-    dpkg-dev g++-mingw-w64-x86-64
+    dpkg-dev file g++-mingw-w64-x86-64
 )
 
 missing=()
