@@ -48,7 +48,7 @@ private slots:
     void next_call_starts_at_no_data();
     void pair_context_comes_from_the_host_record_data();
     void pair_context_comes_from_the_host_record();
-    void ok_writes_each_pair_once();
+    void pairs_come_in_their_order();
     void host_application_object_is_used();
     void no_widget_outlives_a_call();
     void second_call_while_open_is_turned_away();
@@ -126,7 +126,7 @@ void Outcomes::pair_context_comes_from_the_host_record()
         QCOMPARE(context, uint32_t(second_word));
 }
 
-void Outcomes::ok_writes_each_pair_once()
+void Outcomes::pairs_come_in_their_order()
 {
     when_setup_shown(press_ok);
     const Outcome outcome = call_extension(extension, {{"DSN", "keys"}});
