@@ -1,7 +1,9 @@
 // Input that no host should send and no odbc.ini should hold, and what the dialog makes of it:
 // each case opens the dialog, reads what it shows, presses OK and checks the pairs.
 #include "support/extension_host.h"
+#include "support/files.h"
 #include "support/modal_driver.h"
+#include "support/setup_fields.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +13,6 @@
 #include <QTest>
 
 namespace {
-
-const char *const path_fields[] = {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"};
 
 struct Seen
 {
@@ -25,21 +25,12 @@ Seen open_and_accept(const Extension &extension, const Attributes &attributes)
 {
     Seen seen;
     when_setup_shown([&](QWidget *dialog) {
-        for (auto name : path_fields)
-            seen.paths << child<QLineEdit>(dialog, name)->text();
-        seen.numbers << child<QSpinBox>(dialog, "sort_spin")->value()
-                     << child<QSpinBox>(dialog, "rs_spin")->value();
+        seen.paths = path_texts(dialog);
+        seen.numbers = spin_values(dialog);
         click_button(dialog, QStringLiteral("OK"));
     });
     seen.outcome = call_extension(extension, attributes);
     return seen;
-}
-
-void write_file(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 QByteArray many_sections(int count)
@@ -140,7 +131,7 @@ void BadInput::cases()
     QCOMPARE(seen.outcome.pairs.size(), 10);
     for (int row = 0; row < 5; ++row)
         QCOMPARE(seen.outcome.pairs[row],
-                 QByteArray(path_fields[row]).toUpper() + '=' + paths[row].toUtf8());
+                 QByteArray(path_field_names[row]).toUpper() + '=' + paths[row].toUtf8());
     QCOMPARE(seen.outcome.pairs[5], "SORT_MEM_SIZE=" + QByteArray::number(sort_mem));
     QCOMPARE(seen.outcome.pairs[6], "RS_MEM_SIZE=" + QByteArray::number(rs_mem));
 }
@@ -152,8 +143,7 @@ void BadInput::null_attribute_list()
     for (const bool ok : {true, false}) {
         QStringList paths;
         when_setup_shown([&](QWidget *dialog) {
-            for (auto name : path_fields)
-                paths << child<QLineEdit>(dialog, name)->text();
+            paths = path_texts(dialog);
             click_button(dialog, ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
         });
         const uint32_t record[2] = {1, 2};

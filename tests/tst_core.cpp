@@ -6,6 +6,7 @@
 #include "settings/number_text.h"
 #include "settings/pairs.h"
 #include "support/extension_host.h"
+#include "support/setup_fields.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -143,12 +144,8 @@ void Core::missing_installer_library()
     Setup dialog(nullptr, "DSN Properties");
     const AttributeList list(Attributes{{"DSN", "anything"}, {"rs_path", "/from/host"}});
     dialog.load_settings(list.handle(), missing);
-    QStringList paths;
-    for (auto name : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"})
-        paths << dialog.findChild<QLineEdit *>(name)->text();
-    QCOMPARE(paths, QStringList({"", "", "", "/from/host", ""}));
-    QCOMPARE(dialog.findChild<QSpinBox *>("sort_spin")->value(), 4);
-    QCOMPARE(dialog.findChild<QSpinBox *>("rs_spin")->value(), 512);
+    QCOMPARE(path_texts(&dialog), QStringList({"", "", "", "/from/host", ""}));
+    QCOMPARE(spin_values(&dialog), QList<int>({4, 512}));
 }
 
 void Core::installer_reads_the_profile()

@@ -1,6 +1,7 @@
 // The dialog as the host's user first sees it: frame, both tabs, their widgets and the About box.
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
+#include "support/setup_fields.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -192,7 +193,7 @@ void DialogFrame::tabs()
 void DialogFrame::field_limits()
 {
     inspect([](QWidget *dialog) {
-        for (auto name : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"}) {
+        for (auto name : path_field_names) {
             auto field = child<QLineEdit>(dialog, name);
             QCOMPARE(field->maxLength(), 128);
             field->clear();

@@ -1,5 +1,6 @@
 // dsn-setup's command-line contract: exit codes, what it prints, and what it stores in odbc.ini.
 #include "support/child_environment.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +17,6 @@ struct Run
     QByteArray out;
     QByteArray err;
 };
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // What the dialog opens with: a new data source's defaults, or an existing one's settings from
 // the attribute list, else its odbc.ini section read through unixODBC, else the defaults.
 #include "support/extension_host.h"
+#include "support/files.h"
 #include "support/modal_driver.h"
+#include "support/setup_fields.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +26,10 @@ Shown open_and_read(const Extension &extension, const Attributes &attributes)
 {
     Shown shown;
     when_setup_shown([&](QWidget *dialog) {
-        for (auto name : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"})
-            shown.paths << child<QLineEdit>(dialog, name)->text();
-        shown.sort_mem = child<QSpinBox>(dialog, "sort_spin")->value();
-        shown.rs_mem = child<QSpinBox>(dialog, "rs_spin")->value();
+        shown.paths = path_texts(dialog);
+        const QList<int> numbers = spin_values(dialog);
+        shown.sort_mem = numbers[0];
+        shown.rs_mem = numbers[1];
         click_button(dialog, QStringLiteral("Cancel"));
     });
     if (extension.complete_info(AttributeList(attributes).handle()) != 100)
@@ -38,13 +40,6 @@ Shown open_and_read(const Extension &extension, const Attributes &attributes)
 QByteArray repeated(char c, int count)
 {
     return QByteArray(count, c);
-}
-
-void write_file(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The Browse buttons: each opens a fresh directory picker that fills its own row's field.
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
+#include "support/setup_fields.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,8 +13,6 @@
 
 namespace {
 
-const char *const path_fields[] = {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"};
-
 // The Browse button on the same row as field.
 QPushButton *browse_button(QLineEdit *field)
 {
@@ -22,14 +21,6 @@ QPushButton *browse_button(QLineEdit *field)
             return button;
     }
     qFatal("no Browse button beside %s", qPrintable(field->objectName()));
-}
-
-QStringList field_texts(QWidget *dialog)
-{
-    QStringList texts;
-    for (auto name : path_fields)
-        texts << child<QLineEdit>(dialog, name)->text();
-    return texts;
 }
 
 // Presses field's Browse button; the picker that opens is handed to on_picker.
@@ -93,7 +84,7 @@ void Pickers::cleanupTestCase()
 Outcome Pickers::with_dialog(const ModalAction &action, const QString &finish)
 {
     when_setup_shown([&](QWidget *dialog) {
-        for (auto name : path_fields)
+        for (auto name : path_field_names)
             child<QLineEdit>(dialog, name)->setText(QStringLiteral("mark-") + name);
         action(dialog);
         click_button(dialog, finish);
@@ -105,7 +96,7 @@ void Pickers::choosing_fills_own_field_data()
 {
     QTest::addColumn<int>("row");
     for (int row = 0; row < 5; ++row)
-        QTest::newRow(path_fields[row]) << row;
+        QTest::newRow(path_field_names[row]) << row;
 }
 
 void Pickers::choosing_fills_own_field()
@@ -115,7 +106,7 @@ void Pickers::choosing_fills_own_field()
 
     const Outcome outcome = with_dialog(
         [&](QWidget *dialog) {
-            browse(dialog, child<QLineEdit>(dialog, path_fields[row]), [&](QWidget *picker) {
+            browse(dialog, child<QLineEdit>(dialog, path_field_names[row]), [&](QWidget *picker) {
                 QCOMPARE(picker->windowTitle(), QStringLiteral("Quillbay DSN Setup"));
                 QCOMPARE(picker->parentWidget(), dialog);
                 QVERIFY(picker->isModal());
@@ -123,27 +114,27 @@ void Pickers::choosing_fills_own_field()
                 choose(picker, chosen);
             });
             QStringList expected;
-            for (auto name : path_fields)
+            for (auto name : path_field_names)
                 expected << QStringLiteral("mark-") + name;
             expected[row] = chosen;
-            QCOMPARE(field_texts(dialog), expected);
+            QCOMPARE(path_texts(dialog), expected);
         },
         QStringLiteral("OK"));
     QCOMPARE(outcome.result, 0);
     QCOMPARE(outcome.pairs.at(row),
-             QByteArray(path_fields[row]).toUpper() + '=' + QFile::encodeName(chosen));
+             QByteArray(path_field_names[row]).toUpper() + '=' + QFile::encodeName(chosen));
 }
 
 void Pickers::cancelling_keeps_the_field()
 {
     const Outcome outcome = with_dialog(
         [](QWidget *dialog) {
-            const QStringList before = field_texts(dialog);
-            for (auto name : path_fields) {
+            const QStringList before = path_texts(dialog);
+            for (auto name : path_field_names) {
                 browse(dialog, child<QLineEdit>(dialog, name),
                        [](QWidget *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
             }
-            QCOMPARE(field_texts(dialog), before);
+            QCOMPARE(path_texts(dialog), before);
         },
         QStringLiteral("Cancel"));
     // Nothing a picker does reaches the host.

@@ -1,6 +1,7 @@
 // What OK hands to the host: the ten pairs from what the dialog shows.
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
+#include "support/setup_fields.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -86,7 +87,7 @@ void Saving::edited_values_data()
 
     const QList<QByteArray> tail = {"SQIDRIVER1=zetodbc_sqi.dll", "SQICOUNT=1"};
     QTest::newRow("all empty") << Edit([](QWidget *dialog) {
-        for (auto name : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"})
+        for (auto name : path_field_names)
             set_text(dialog, name, QString());
     })
                                << (QList<QByteArray>{"SCHEMA_PATH=", "DATA_PATH=", "SORT_PATH=",
