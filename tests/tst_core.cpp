@@ -166,6 +166,8 @@ void Core::installer_reads_the_profile()
     QVERIFY(installer.available());
     QCOMPARE(installer.read_odbc_ini("core", "sort_mem_size", "4"), std::string("96"));
     QCOMPARE(installer.read_odbc_ini("core", "rs_mem_size", "512"), std::string("512"));
+    // An empty name is no section, not the file's first one.
+    QCOMPARE(installer.read_odbc_ini("", "sort_mem_size", "4"), std::string("4"));
     QCOMPARE(installer.read_odbc_ini("core", "schema_path", ""), "/" + std::string(254, 'x'));
     // A character split by the cut goes, so that the value stays UTF-8; a whole one stays.
     QCOMPARE(installer.read_odbc_ini("core", "data_path", ""), "/" + std::string(253, 'x'));

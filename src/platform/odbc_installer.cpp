@@ -62,6 +62,9 @@ OdbcInstaller::OdbcInstaller(const std::vector<std::string> &candidates)
 std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
                                          const char *default_value) const
 {
+    // No section has an empty name: unixODBC would answer from the file's first section instead.
+    if (!*section)
+        return default_value;
     std::array<char, profile_buffer_size> buffer{};
     // The buffer holds the default before the read, so it holds a terminated text even when the
     // installer is missing or leaves the buffer alone.

@@ -21,8 +21,9 @@ public:
 
     bool available() const { return read_ != nullptr; }
 
-    // The entry of the ODBC.INI section, or default_value when the section or entry is absent or
-    // no installer library could be loaded; at most 255 bytes, as a 256-byte profile buffer holds.
+    // The entry of the ODBC.INI section, or default_value when the section or entry is absent
+    // (an empty section name names none) or no installer library could be loaded; at most 255
+    // bytes, as a 256-byte profile buffer holds.
     std::string read_odbc_ini(const char *section, const char *entry,
                               const char *default_value) const;
 

@@ -16,16 +16,13 @@
 namespace {
 
 // An existing data source's setting: the attribute list's entry even when it is empty, else
-// the section's entry in ODBC.INI, else the default. An empty data source name has no section
-// of its own (the installer would answer from the file's first section instead).
+// the section's entry in ODBC.INI, else the default.
 std::string existing_value(void *attribute_list, const char *section,
                            const settings::Setting &setting,
                            const platform::OdbcInstaller &installer)
 {
     if (const char *value = get_attribute_value(attribute_list, setting.key_read))
         return value;
-    if (!*section)
-        return setting.existing_default;
     return installer.read_odbc_ini(section, setting.key_read, setting.existing_default);
 }
 
