@@ -8,11 +8,18 @@
 //   extension_probe host-app      the host's own QApplication serves the dialog
 //   extension_probe core-app      a QCoreApplication host: no dialog can run
 //   extension_probe no-app        no application object and nothing acts on a dialog
+//   extension_probe shown STEP... a host with its own QApplication that runs the steps in
+//                                 order: "load=LIBRARY" loads a library with dlopen (as a host
+//                                 loads its ODBC installer), "call" calls with DSN=x and prints
+//                                 what the dialog shows, then cancels it
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
+#include "support/setup_fields.h"
 
 #include <QApplication>
 #include <QTest>
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -75,6 +82,38 @@ int run_under_own_application(bool unload)
     return failed ? 1 : 0;
 }
 
+// Prints "shown <five paths, '|' between> <sort RAM buffer> <result set cache>".
+int show_settings(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Extension extension;
+    for (int i = 2; i < argc; ++i) {
+        const char *step = argv[i];
+        if (!std::strncmp(step, "load=", 5)) {
+            // Kept loaded: the host goes on using its installer.
+            if (!dlopen(step + 5, RTLD_NOW | RTLD_LOCAL)) {
+                std::fprintf(stderr, "probe: %s\n", dlerror());
+                return 2;
+            }
+        } else if (!std::strcmp(step, "call")) {
+            when_setup_shown([](QWidget *dialog) {
+                const QList<int> numbers = spin_values(dialog);
+                std::printf("shown %s %d %d\n",
+                            qPrintable(path_texts(dialog).join(QLatin1Char('|'))), numbers[0],
+                            numbers[1]);
+                std::fflush(stdout);
+                click_button(dialog, QStringLiteral("Cancel"));
+            });
+            expect(call_extension(extension, {{"DSN", "x"}}).result == 100,
+                   "Cancel must return 100");
+        } else {
+            std::fprintf(stderr, "probe: unknown step '%s'\n", step);
+            return 2;
+        }
+    }
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,6 +143,8 @@ int main(int argc, char **argv)
         expect(!QCoreApplication::instance(), "no application object is built");
         return failed ? 1 : 0;
     }
+    if (!std::strcmp(mode, "shown"))
+        return show_settings(argc, argv);
     std::fprintf(stderr, "probe: unknown mode '%s'\n", mode);
     return 2;
 }

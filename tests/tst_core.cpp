@@ -135,7 +135,8 @@ void Core::null_stays_null()
 
 void Core::missing_installer_library()
 {
-    const platform::OdbcInstaller missing({"libqbzetext-no-such-installer.so.2"});
+    const platform::OdbcInstaller missing(
+        {{"libqbzetext-no-such-installer.so.2", platform::ProfileRules::unixodbc}});
     QVERIFY(!missing.available());
     QCOMPARE(missing.read_odbc_ini("any", "sort_mem_size", "4"), std::string("4"));
     QCOMPARE(missing.read_odbc_ini("any", "schema_path", ""), std::string());
@@ -162,7 +163,8 @@ void Core::installer_reads_the_profile()
     qputenv("ODBCSYSINI", QFile::encodeName(profiles.path()));
 
     const platform::OdbcInstaller installer(
-        {"libqbzetext-no-such-installer.so.2", "libodbcinst.so.2"});
+        {{"libqbzetext-no-such-installer.so.2", platform::ProfileRules::unixodbc},
+         {"libodbcinst.so.2", platform::ProfileRules::unixodbc}});
     QVERIFY(installer.available());
     QCOMPARE(installer.read_odbc_ini("core", "sort_mem_size", "4"), std::string("96"));
     QCOMPARE(installer.read_odbc_ini("core", "rs_mem_size", "512"), std::string("512"));

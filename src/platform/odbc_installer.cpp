@@ -1,21 +1,28 @@
 #include "platform/odbc_installer.h"
 
-#include "platform/shared_library.h"
-
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-std::vector<std::string> platform_installer_libraries()
+std::vector<InstallerLibrary> platform_installer_libraries()
 {
 #if defined(_WIN32)
-    return {"odbccp32.dll"};
+    return {{"odbccp32.dll", ProfileRules::registry}};
 #else
-    return {"libodbcinst.so.2", "libiodbcinst.so.2"};
+    return {{"libodbcinst.so.2", ProfileRules::unixodbc},
+            {"libiodbcinst.so.2", ProfileRules::iodbc}};
 #endif
+}
+
+// The candidate that this process loaded for itself, which it keeps until exit; empty if none.
+std::string &loaded_here()
+{
+    static std::string file_name;
+    return file_name;
 }
 
 constexpr std::size_t profile_buffer_size = 256;
@@ -42,21 +49,41 @@ void drop_split_utf8_sequence(std::string &text)
 
 } // namespace
 
-const OdbcInstaller &OdbcInstaller::system()
+OdbcInstaller OdbcInstaller::system()
 {
-    static const OdbcInstaller installer(platform_installer_libraries());
-    return installer;
+    return OdbcInstaller(platform_installer_libraries());
 }
 
-OdbcInstaller::OdbcInstaller(const std::vector<std::string> &candidates)
+OdbcInstaller::OdbcInstaller(const std::vector<InstallerLibrary> &candidates)
 {
-    for (const auto &name : candidates) {
-        void *library = load_library_for_process(name.c_str());
-        read_ = reinterpret_cast<host::GetPrivateProfileString>(
-            library_symbol(library, host::get_private_profile_string_symbol));
-        if (read_)
+    // The host's own installer: one that is loaded, and not because this process loaded it.
+    for (const auto &candidate : candidates)
+        if (candidate.file_name != loaded_here() &&
+            use(LibraryReference::already_loaded(candidate.file_name.c_str()), candidate.rules))
             return;
+    // None: the one loaded here before, else the first that loads.
+    for (const auto &candidate : candidates)
+        if (candidate.file_name == loaded_here() &&
+            use(LibraryReference::load_for_process(candidate.file_name.c_str()), candidate.rules))
+            return;
+    for (const auto &candidate : candidates) {
+        if (use(LibraryReference::load_for_process(candidate.file_name.c_str()), candidate.rules)) {
+            loaded_here() = candidate.file_name;
+            return;
+        }
     }
+}
+
+bool OdbcInstaller::use(LibraryReference library, ProfileRules rules)
+{
+    const auto read = reinterpret_cast<host::GetPrivateProfileString>(
+        library.symbol(host::get_private_profile_string_symbol));
+    if (!read)
+        return false;
+    library_ = std::move(library);
+    read_ = read;
+    rules_ = rules;
+    return true;
 }
 
 std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
@@ -69,7 +96,7 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     // The buffer holds the default before the read, so it holds a terminated text even when the
     // installer is missing or leaves the buffer alone.
     std::strncpy(buffer.data(), default_value, buffer.size() - 1);
-    if (read_)
+    if (read_ && odbc_ini_files_safe_to_read(rules_))
         read_(section, entry, default_value, buffer.data(), int(buffer.size()), "ODBC.INI");
     buffer.back() = '\0';
     std::string value = buffer.data();

@@ -2,16 +2,50 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 namespace platform {
 
-void *load_library_for_process(const char *file_name)
+LibraryReference LibraryReference::already_loaded(const char *file_name)
 {
-    return dlopen(file_name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    // glibc matches the name against the SONAMEs of loaded objects too, so a library that the
+    // host loaded by its full path or under another file name is found as well.
+    return LibraryReference(dlopen(file_name, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD));
 }
 
-void *library_symbol(void *library, const char *name)
+LibraryReference LibraryReference::load_for_process(const char *file_name)
 {
-    return library ? dlsym(library, name) : nullptr;
+    return LibraryReference(dlopen(file_name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
+}
+
+LibraryReference::~LibraryReference()
+{
+    release();
+}
+
+LibraryReference::LibraryReference(LibraryReference &&other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr))
+{
+}
+
+LibraryReference &LibraryReference::operator=(LibraryReference &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+void LibraryReference::release()
+{
+    if (handle_)
+        dlclose(std::exchange(handle_, nullptr));
+}
+
+void *LibraryReference::symbol(const char *name) const
+{
+    return handle_ ? dlsym(handle_, name) : nullptr;
 }
 
 } // namespace platform

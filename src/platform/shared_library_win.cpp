@@ -2,19 +2,61 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace platform {
 
-// Nothing calls FreeLibrary: the module stays until the process ends.
-void *load_library_for_process(const char *file_name)
+LibraryReference LibraryReference::already_loaded(const char *file_name)
 {
-    return reinterpret_cast<void *>(LoadLibraryA(file_name));
+    HMODULE module = nullptr;
+    // Without flags the call takes a reference, which release() gives back.
+    if (!GetModuleHandleExA(0, file_name, &module))
+        return LibraryReference();
+    return LibraryReference(reinterpret_cast<void *>(module));
 }
 
-void *library_symbol(void *library, const char *name)
+LibraryReference LibraryReference::load_for_process(const char *file_name)
 {
-    if (!library)
+    HMODULE module = LoadLibraryA(file_name);
+    if (!module)
+        return LibraryReference();
+    // Pinned: FreeLibrary never unloads it now, whoever calls it.
+    HMODULE pinned = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<LPCSTR>(module), &pinned);
+    return LibraryReference(reinterpret_cast<void *>(module));
+}
+
+LibraryReference::~LibraryReference()
+{
+    release();
+}
+
+LibraryReference::LibraryReference(LibraryReference &&other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr))
+{
+}
+
+LibraryReference &LibraryReference::operator=(LibraryReference &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+void LibraryReference::release()
+{
+    if (handle_)
+        FreeLibrary(static_cast<HMODULE>(std::exchange(handle_, nullptr)));
+}
+
+void *LibraryReference::symbol(const char *name) const
+{
+    if (!handle_)
         return nullptr;
-    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name));
+    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
 
 } // namespace platform

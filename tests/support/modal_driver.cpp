@@ -1,10 +1,35 @@
 #include "modal_driver.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+// A failed check returns from the action before it closed its window, which would leave the
+// host's call blocked in the modal loop: close the window, and whatever modal window was opened
+// above it, so that the call returns and the test goes on to report the failure.
+void close_after_failure(QWidget *acted_on)
+{
+    QPointer<QWidget> window(acted_on);
+    while (window && window->isVisible()) {
+        QPointer<QWidget> top = QApplication::activeModalWidget();
+        if (!top)
+            top = window.data();
+        if (auto dialog = qobject_cast<QDialog *>(top))
+            dialog->reject();
+        else
+            top->close();
+        if (top && top->isVisible())
+            return; // it refuses to close; nothing more can be done from here
+    }
+}
+
+} // namespace
 
 void when_modal(ModalMatch match, ModalAction action)
 {
@@ -17,7 +42,10 @@ void when_modal(ModalMatch match, ModalAction action)
         if (modal && modal->isVisible() && match(modal)) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> acted_on(modal);
             action(modal);
+            if (acted_on && QTest::currentTestFailed())
+                close_after_failure(acted_on);
         } else if (waited->elapsed() > 10000) {
             qFatal("the expected modal window never showed");
         }

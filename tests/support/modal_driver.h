@@ -12,6 +12,8 @@ using ModalMatch = std::function<bool(QWidget *)>;
 
 // Runs action once the active modal widget matches. Aborts the test process when nothing
 // matches within ten seconds, so that a window that never shows fails instead of hanging.
+// When a check failed in the action, the window and any modal window above it are closed
+// afterwards, so that a broken expectation fails the test instead of blocking it.
 void when_modal(ModalMatch match, ModalAction action);
 
 // The setup dialog ("DSN Properties").

@@ -1,0 +1,99 @@
+#include "platform/odbc_ini_files.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+std::optional<std::string> environment(const char *name)
+{
+    if (const char *value = std::getenv(name))
+        return std::string(value);
+    return std::nullopt;
+}
+
+bool readable(const std::string &path)
+{
+    return access(path.c_str(), R_OK) == 0;
+}
+
+// The home directory of the user's password entry, or empty.
+std::string password_home()
+{
+    passwd entry{};
+    passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir)
+        return {};
+    return found->pw_dir;
+}
+
+// unixODBC takes $ODBCINI when it is set and not empty, else .odbc.ini in the password entry's
+// home (not $HOME), else /home/.odbc.ini; and odbc.ini in $ODBCSYSINI when it is set, else in
+// /etc (Debian's build). It opens both in every read, creating either one when it is missing.
+std::vector<std::string> unixodbc_files()
+{
+    std::string user = environment("ODBCINI").value_or("");
+    if (user.empty()) {
+        const std::string home = password_home();
+        user = (home.empty() ? std::string("/home") : home) + "/.odbc.ini";
+    }
+    return {user, environment("ODBCSYSINI").value_or("/etc") + "/odbc.ini"};
+}
+
+// iODBC takes the first readable of $ODBCINI and .odbc.ini in $HOME (else the password entry's
+// home) as the user's file, and $SYSODBCINI when readable, else /etc/odbc.ini, as the system's.
+std::vector<std::string> iodbc_files()
+{
+    std::vector<std::string> files;
+    const auto user = environment("ODBCINI");
+    if (user && readable(*user)) {
+        files.push_back(*user);
+    } else {
+        const auto home_variable = environment("HOME");
+        const std::string home = home_variable ? *home_variable : password_home();
+        if (!home.empty() && readable(home + "/.odbc.ini"))
+            files.push_back(home + "/.odbc.ini");
+    }
+    const auto system = environment("SYSODBCINI");
+    files.push_back(system && readable(*system) ? *system : "/etc/odbc.ini");
+    return files;
+}
+
+bool regular_or_absent(const std::string &path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+std::vector<std::string> odbc_ini_files(ProfileRules rules)
+{
+    switch (rules) {
+    case ProfileRules::unixodbc:
+        return unixodbc_files();
+    case ProfileRules::iodbc:
+        return iodbc_files();
+    case ProfileRules::registry:
+        break;
+    }
+    return {};
+}
+
+bool odbc_ini_files_safe_to_read(ProfileRules rules)
+{
+    for (const std::string &file : odbc_ini_files(rules))
+        if (!regular_or_absent(file))
+            return false;
+    return true;
+}
+
+} // namespace platform

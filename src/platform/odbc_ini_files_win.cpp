@@ -1,0 +1,16 @@
+#include "platform/odbc_ini_files.h"
+
+namespace platform {
+
+// odbccp32.dll keeps ODBC.INI in the registry: there is no file to check.
+std::vector<std::string> odbc_ini_files(ProfileRules)
+{
+    return {};
+}
+
+bool odbc_ini_files_safe_to_read(ProfileRules)
+{
+    return true;
+}
+
+} // namespace platform
