@@ -1,6 +1,9 @@
 // Hosts in processes of their own: with and without an application object, unloading the
-// extension, and places where no dialog can run. Each must end cleanly at exit.
+// extension, calls from a worker thread, and the platforms Qt can and cannot start (on a real X
+// server and a real Wayland compositor). Each must end cleanly at exit: where Qt could not
+// start a platform, building its application object would abort the host.
 #include "support/child_environment.h"
+#include "support/display_servers.h"
 
 #include <QProcess>
 #include <QTest>
@@ -10,9 +13,20 @@ class HostProcesses : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void scenario_data();
     void scenario();
+
+private:
+    XServer x_server;
+    WaylandCompositor compositor;
 };
+
+void HostProcesses::initTestCase()
+{
+    QVERIFY2(!x_server.display().isEmpty(), "Xvfb did not start");
+    QVERIFY2(compositor.running(), compositor.log().constData());
+}
 
 void HostProcesses::scenario_data()
 {
@@ -25,6 +39,13 @@ void HostProcesses::scenario_data()
     const QStringList offscreen{"QT_QPA_PLATFORM=offscreen"};
     const QStringList no_display{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     const QStringList dead_display{"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY=:1999"};
+    const QByteArray ok_escape_destroyed = ok_then_escape + "application destroyed\n";
+    // Only the platform variables below are set; a Wayland client needs its runtime folder.
+    const QStringList clear{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
+    const QString live_x = "DISPLAY=" + x_server.display();
+    const QString no_compositor = "WAYLAND_DISPLAY=no-compositor";
+    const QStringList live_wayland{"WAYLAND_DISPLAY=" + compositor.socket_name(),
+                                   "XDG_RUNTIME_DIR=" + compositor.runtime_dir()};
 
     QTest::newRow("extension builds the application object")
         << "own-app" << offscreen << ok_then_escape + "application destroyed\n";
@@ -37,6 +58,46 @@ void HostProcesses::scenario_data()
     QTest::newRow("no display") << "no-app" << no_display << no_data;
     QTest::newRow("display without a server") << "no-app" << dead_display << no_data;
     QTest::newRow("QCoreApplication host, no display") << "core-app" << no_display << no_data;
+
+    QTest::newRow("worker thread first, then the main thread")
+        << "worker-first" << offscreen
+        << QByteArray("result=100 pairs=0\nresult=0 pairs=10\nresult=100 pairs=0\n"
+                      "application destroyed\n");
+
+    // Where no platform can start, the call returns 100 instead of Qt aborting the host.
+    QTest::newRow("WAYLAND_DISPLAY without a compositor")
+        << "no-app" << clear + QStringList{no_compositor} << no_data;
+    QTest::newRow("Wayland session without a compositor")
+        << "no-app" << clear + QStringList{"XDG_SESSION_TYPE=wayland"} << no_data;
+    QTest::newRow("xcb without DISPLAY")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM=xcb"} << no_data;
+    QTest::newRow("misspelt platform, live X server")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM=xbc", live_x} << no_data;
+    QTest::newRow("space before the name, live X server")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM= xcb", live_x} << no_data;
+    QTest::newRow("wayland;xcb, neither answers")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM=wayland;xcb", no_compositor} << no_data;
+    QTest::newRow("platform that needs a device")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM=eglfs"} << no_data;
+
+    // Where one can, the dialog shows and works.
+    QTest::newRow("wayland;offscreen, no compositor")
+        << "own-app" << clear + QStringList{"QT_QPA_PLATFORM=wayland;offscreen", no_compositor}
+        << ok_escape_destroyed;
+    QTest::newRow("name in capitals, with options")
+        << "own-app" << clear + QStringList{"QT_QPA_PLATFORM=;Offscreen:nofonts"}
+        << ok_escape_destroyed;
+    QTest::newRow("live X server")
+        << "own-app" << clear + QStringList{live_x} << ok_escape_destroyed;
+    QTest::newRow("xcb in capitals, live X server")
+        << "own-app" << clear + QStringList{"QT_QPA_PLATFORM=XCB", live_x} << ok_escape_destroyed;
+    QTest::newRow("WAYLAND_DISPLAY without a compositor, live X server")
+        << "own-app" << clear + QStringList{no_compositor, live_x} << ok_escape_destroyed;
+    QTest::newRow("Wayland compositor, only WAYLAND_DISPLAY")
+        << "own-app" << clear + live_wayland << ok_escape_destroyed;
+    QTest::newRow("wayland-egl on the compositor")
+        << "own-app" << clear + live_wayland + QStringList{"QT_QPA_PLATFORM=wayland-egl"}
+        << ok_escape_destroyed;
 }
 
 void HostProcesses::scenario()
