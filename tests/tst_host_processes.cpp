@@ -5,8 +5,41 @@
 #include "support/child_environment.h"
 #include "support/display_servers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+struct ProbeRun
+{
+    bool finished;
+    QProcess::ExitStatus status;
+    int exit_code;
+    QByteArray out;
+    QByteArray err;
+};
+
+// environment: NAME=value to set, NAME alone to remove.
+ProbeRun run_probe(const QString &program, const QString &mode, const QStringList &environment)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(child_environment(environment));
+    probe.start(program, {mode});
+    const bool finished = probe.waitForFinished(60000);
+    return {finished, probe.exitStatus(), probe.exitCode(), probe.readAllStandardOutput(),
+            probe.readAllStandardError()};
+}
+
+const QByteArray ok_then_escape = "result=0 pairs=10\nresult=100 pairs=0\n";
+const QByteArray no_data = "result=100 pairs=0\n";
+// Only the platform variables a row sets count.
+const QStringList clear{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
+
+} // namespace
 
 class HostProcesses : public QObject
 {
@@ -16,6 +49,8 @@ private slots:
     void initTestCase();
     void scenario_data();
     void scenario();
+    void moved_plugin_folder_data();
+    void moved_plugin_folder();
 
 private:
     XServer x_server;
@@ -34,14 +69,11 @@ void HostProcesses::scenario_data()
     QTest::addColumn<QStringList>("environment"); // NAME=value to set, NAME alone to remove
     QTest::addColumn<QByteArray>("output");
 
-    const QByteArray ok_then_escape = "result=0 pairs=10\nresult=100 pairs=0\n";
-    const QByteArray no_data = "result=100 pairs=0\n";
     const QStringList offscreen{"QT_QPA_PLATFORM=offscreen"};
     const QStringList no_display{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     const QStringList dead_display{"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY=:1999"};
     const QByteArray ok_escape_destroyed = ok_then_escape + "application destroyed\n";
-    // Only the platform variables below are set; a Wayland client needs its runtime folder.
-    const QStringList clear{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
+    // A Wayland client needs its runtime folder.
     const QString live_x = "DISPLAY=" + x_server.display();
     const QString no_compositor = "WAYLAND_DISPLAY=no-compositor";
     const QStringList live_wayland{"WAYLAND_DISPLAY=" + compositor.socket_name(),
@@ -106,14 +138,56 @@ void HostProcesses::scenario()
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, output);
 
-    QProcess probe;
-    probe.setProcessEnvironment(child_environment(environment));
-    probe.start(QStringLiteral(EXTENSION_PROBE_PATH), {mode});
-    QVERIFY(probe.waitForFinished(60000));
-    const QByteArray errors = probe.readAllStandardError();
-    QVERIFY2(probe.exitStatus() == QProcess::NormalExit, errors.constData());
-    QVERIFY2(probe.exitCode() == 0, errors.constData());
-    QCOMPARE(probe.readAllStandardOutput(), output);
+    const ProbeRun run = run_probe(QStringLiteral(EXTENSION_PROBE_PATH), mode, environment);
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == QProcess::NormalExit, run.err.constData());
+    QVERIFY2(run.exit_code == 0, run.err.constData());
+    QCOMPARE(run.out, output);
+}
+
+// A qt.conf beside the program moves Qt's own plugin folder: the way to see a live X server
+// where Qt's platform plugins are not installed.
+void HostProcesses::moved_plugin_folder_data()
+{
+    QTest::addColumn<QByteArray>("qt_conf");
+    QTest::addColumn<QStringList>("plugins"); // put in the moved folder's platforms/
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("output");
+
+    const QString xcb = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqxcb.so";
+    QTest::newRow("no platform plugin")
+        << QByteArray("[Paths]\nPlugins=plugins\n") << QStringList{} << "no-app" << no_data;
+    QTest::newRow("X plugin, folder relative to the prefix")
+        << QByteArray("[Paths]\nPrefix=prefix/..\nPlugins=./plugins\n") << QStringList{xcb}
+        << "own-app" << ok_then_escape + "application destroyed\n";
+}
+
+void HostProcesses::moved_plugin_folder()
+{
+    QFETCH(QByteArray, qt_conf);
+    QFETCH(QStringList, plugins);
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, output);
+
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("plugins/platforms"));
+    QVERIFY(QDir(folder.path()).mkpath("prefix"));
+    for (const QString &plugin : plugins)
+        QVERIFY(QFile::copy(plugin,
+                            folder.filePath("plugins/platforms/" + QFileInfo(plugin).fileName())));
+    QFile conf(folder.filePath("qt.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(qt_conf);
+    conf.close();
+    const QString program = folder.filePath("extension_probe");
+    QVERIFY(QFile::copy(QStringLiteral(EXTENSION_PROBE_PATH), program));
+
+    const ProbeRun run =
+        run_probe(program, mode, clear + QStringList{"DISPLAY=" + x_server.display()});
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == QProcess::NormalExit, run.err.constData());
+    QVERIFY2(run.exit_code == 0, run.err.constData());
+    QCOMPARE(run.out, output);
 }
 
 QTEST_APPLESS_MAIN(HostProcesses)

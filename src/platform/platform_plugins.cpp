@@ -1,12 +1,14 @@
 #include "platform/platform_plugins.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QPluginLoader>
+#include <QSettings>
 #include <QStaticPlugin>
 
 namespace platform {
@@ -44,6 +46,28 @@ bool folder_has_plugin(const QString &folder, const QString &key)
     return false;
 }
 
+// Qt's own plugin folder as Qt finds it once the application object exists: a qt.conf
+// (embedded, else qt6.conf or qt.conf beside the program) moves it; relative paths count from
+// the program's folder (Prefix) and from the prefix (Plugins).
+QString qt_plugin_folder(const QString &program_folder)
+{
+    const QString candidates[] = {QStringLiteral(":/qt/etc/qt.conf"),
+                                  program_folder + QLatin1String("/qt6.conf"),
+                                  program_folder + QLatin1String("/qt.conf")};
+    for (const QString &file : candidates) {
+        if (!QFile::exists(file))
+            continue;
+        QSettings conf(file, QSettings::IniFormat);
+        conf.beginGroup(QStringLiteral("Paths"));
+        const QDir prefix(
+            QDir(program_folder)
+                .absoluteFilePath(conf.value(QStringLiteral("Prefix"), ".").toString()));
+        return QDir::cleanPath(
+            prefix.absoluteFilePath(conf.value(QStringLiteral("Plugins"), "plugins").toString()));
+    }
+    return QLibraryInfo::path(QLibraryInfo::PluginsPath);
+}
+
 } // namespace
 
 QStringList platform_plugin_folders()
@@ -54,10 +78,10 @@ QStringList platform_plugin_folders()
         folders << chosen;
     QStringList roots =
         qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    roots << QLibraryInfo::path(QLibraryInfo::PluginsPath);
-    // Qt looks beside the program as well; without an application object yet, the program's
-    // folder comes from the kernel, as Qt itself finds it.
-    roots << QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    // Without an application object yet, the program's folder comes from the kernel, as Qt
+    // itself finds it; Qt looks for plugins there as well.
+    const QString program_folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    roots << qt_plugin_folder(program_folder) << program_folder;
     for (const QString &root : roots)
         if (!root.isEmpty())
             folders << root + QLatin1String("/platforms");

@@ -8,7 +8,7 @@ namespace platform {
 
 // The folders Qt searches for platform plugins, in its order: QT_QPA_PLATFORM_PLUGIN_PATH
 // itself, then the "platforms" folder below each entry of QT_PLUGIN_PATH, below Qt's own plugin
-// folder and beside the program.
+// folder (which a qt.conf can move) and beside the program.
 QStringList platform_plugin_folders();
 
 // Whether one of the folders holds a plugin that this Qt would load for the platform key (case
