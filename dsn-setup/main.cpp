@@ -1,9 +1,9 @@
 // dsn-setup: sets up a data source of the Quillbay ZET driver with its setup extension, the way
 // the driver's data-source setup does: attribute list in, extension called, pairs out.
 #include "dialog_script.h"
-#include "display_check.h"
 #include "extension_library.h"
 #include "options.h"
+#include "platform/qt_platform.h"
 #include "profile_writer.h"
 
 #include "qbsupp.h"
@@ -82,7 +82,7 @@ int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary
     }
     if (options.offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!can_open_display())
+    if (!platform::qt_platform_can_start())
         return fail(usage_error, QStringLiteral("no display to show the dialog on (neither "
                                                 "DISPLAY nor WAYLAND_DISPLAY is set, or the X "
                                                 "server does not answer); run it headless with "

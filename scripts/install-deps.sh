@@ -6,7 +6,7 @@ packages=(
     cmake g++ make pkg-config binutils clang-format valgrind clang libclang-rt-14-dev
     qt6-base-dev libgl-dev libxcb1-dev
     unixodbc-dev libodbcinst2 libiodbc2
-    fonts-dejavu-core xvfb xdotool
+    fonts-dejavu-core xvfb xdotool weston qt6-wayland
     dpkg-dev file g++-mingw-w64-x86-64
 )
 

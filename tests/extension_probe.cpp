@@ -12,17 +12,22 @@
 //                                 order: "load=LIBRARY" loads a library with dlopen (as a host
 //                                 loads its ODBC installer), "call" calls with DSN=x and prints
 //                                 what the dialog shows, then cancels it
+//   extension_probe worker-first  a call from a worker thread before there is an application
+//                                 object, then one from the main thread (OK), then one from a
+//                                 worker again
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QThread>
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -114,6 +119,41 @@ int show_settings(int argc, char **argv)
     return failed ? 1 : 0;
 }
 
+// Presses OK when the application object is built on the main thread, and Escape when on any
+// other, so that a dialog wrongly shown on a worker closes instead of hanging the probe.
+const std::thread::id main_thread = std::this_thread::get_id();
+void press_for_thread()
+{
+    if (std::this_thread::get_id() == main_thread)
+        press_ok();
+    else
+        press_escape();
+}
+
+int call_from_worker(const Extension &extension)
+{
+    int result = -1;
+    std::thread worker([&] { result = call(extension); });
+    worker.join();
+    return result;
+}
+
+int run_worker_first()
+{
+    qAddPreRoutine(press_for_thread);
+    Extension extension;
+    expect(call_from_worker(extension) == 100, "a worker's call must return 100");
+    expect(!QCoreApplication::instance(), "no application object is built on a worker");
+    expect(call(extension) == 0, "the main thread's call must work after it");
+    QCoreApplication *built = QCoreApplication::instance();
+    expect(built && built->thread() == QThread::currentThread(),
+           "the application object lives on the main thread");
+    expect(call_from_worker(extension) == 100, "a worker's call under the main thread's object");
+    expect(QCoreApplication::instance() == built, "the application object is built once");
+    QObject::connect(built, &QObject::destroyed, [] { std::puts("application destroyed"); });
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,6 +177,8 @@ int main(int argc, char **argv)
         expect(call(extension) == 100, "no dialog can run under a QCoreApplication");
         return failed ? 1 : 0;
     }
+    if (!std::strcmp(mode, "worker-first"))
+        return run_worker_first();
     if (!std::strcmp(mode, "no-app")) {
         Extension extension;
         expect(call(extension) == 100, "no dialog can run here");

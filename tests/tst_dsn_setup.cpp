@@ -1,5 +1,6 @@
 // dsn-setup's command-line contract: exit codes, what it prints, and what it stores in odbc.ini.
 #include "support/child_environment.h"
+#include "support/display_servers.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -40,11 +41,15 @@ private:
     QString odbc_ini() const { return work.filePath("odbc.ini"); }
 
     QTemporaryDir work;
+    XServer x_server;
+    WaylandCompositor compositor;
 };
 
 void DsnSetup::initTestCase()
 {
     QVERIFY(work.isValid());
+    QVERIFY2(!x_server.display().isEmpty(), "Xvfb did not start");
+    QVERIFY2(compositor.running(), compositor.log().constData());
     QVERIFY(QDir(work.path()).mkpath("runtime"));
     QVERIFY(QDir(work.path()).mkpath("system"));
     QFile::setPermissions(work.filePath("runtime"),
@@ -80,6 +85,12 @@ void DsnSetup::command_line_data()
         "SQIDRIVER1=zetodbc_sqi.dll\nSQICOUNT=1\n";
     const QStringList no_display{"DISPLAY", "WAYLAND_DISPLAY"};
     const QByteArray none;
+    // Where Qt could start no platform (it would abort the program), and where it can.
+    const QStringList no_compositor{"DISPLAY", "WAYLAND_DISPLAY=no-compositor"};
+    const QStringList live_x{"WAYLAND_DISPLAY", "DISPLAY=" + x_server.display()};
+    const QStringList live_wayland{"DISPLAY", "WAYLAND_DISPLAY=" + compositor.socket_name(),
+                                   "XDG_RUNTIME_DIR=" + compositor.runtime_dir()};
+    const QStringList accept_cli{"--accept", "--dsn", "cli"};
     // clang-format off
     QTest::newRow("OK") << QStringList{"--offscreen", "--accept", "--dsn", "cli"} << QStringList{} << 0 << empty_ok << none << none;
     QTest::newRow("attributes") << QStringList{"--offscreen", "--accept", "--dsn", "cli", "data_path=/srv/d", "rs_mem_size=1000"} << QStringList{} << 0
@@ -100,6 +111,13 @@ void DsnSetup::command_line_data()
     QTest::newRow("no display") << QStringList{"--dsn", "cli"} << no_display << 2 << QByteArray("") << none << QByteArray("run it headless with --offscreen");
     QTest::newRow("no display, scripted") << QStringList{"--accept"} << no_display << 2 << QByteArray("") << none << QByteArray("no display");
     QTest::newRow("X server that does not answer") << QStringList{"--accept"} << QStringList{"WAYLAND_DISPLAY", "DISPLAY=:1999"} << 2 << QByteArray("") << none << QByteArray("no display");
+    QTest::newRow("WAYLAND_DISPLAY without a compositor") << QStringList{"--accept"} << no_compositor << 2 << QByteArray("") << none << QByteArray("dsn-setup: no display");
+    QTest::newRow("xcb without DISPLAY") << QStringList{"--accept"} << no_display + QStringList{"QT_QPA_PLATFORM=xcb"} << 2 << QByteArray("") << none << QByteArray("dsn-setup: no display");
+    QTest::newRow("misspelt platform, live X server") << QStringList{"--accept"} << live_x + QStringList{"QT_QPA_PLATFORM=xbc"} << 2 << QByteArray("") << none << QByteArray("dsn-setup: no display");
+    QTest::newRow("wayland;xcb, neither answers") << QStringList{"--accept"} << no_compositor + QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << 2 << QByteArray("") << none << QByteArray("dsn-setup: no display");
+    QTest::newRow("wayland;offscreen, no compositor") << accept_cli << no_compositor + QStringList{"QT_QPA_PLATFORM=wayland;offscreen"} << 0 << empty_ok << none << none;
+    QTest::newRow("live X server") << accept_cli << live_x << 0 << empty_ok << none << none;
+    QTest::newRow("Wayland compositor, only WAYLAND_DISPLAY") << accept_cli << live_wayland << 0 << empty_ok << none << none;
     QTest::newRow("extension missing") << QStringList{"--library", "/nonexistent/libqbzetext.so", "--config-name"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("cannot load the setup extension /nonexistent/libqbzetext.so");
     // clang-format on
 }

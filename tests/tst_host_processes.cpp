@@ -1,10 +1,15 @@
 // Hosts in processes of their own: with and without an application object, unloading the
-// extension, places where no dialog can run, and hosts with an ODBC installer of their own.
-// Each must end cleanly at exit.
+// extension, calls from a worker thread, the platforms Qt can and cannot start (on a real X
+// server and a real Wayland compositor), and hosts with an ODBC installer of their own. Each must
+// end cleanly at exit: where Qt could not start a platform, building its application object
+// would abort the host.
 #include "support/child_environment.h"
+#include "support/display_servers.h"
 #include "support/files.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +19,31 @@
 #include <sys/stat.h>
 
 namespace {
+
+struct ProbeRun
+{
+    bool finished;
+    QProcess::ExitStatus status;
+    int exit_code;
+    QByteArray out;
+    QByteArray err;
+};
+
+// environment: NAME=value to set, NAME alone to remove.
+ProbeRun run_probe(const QString &program, const QString &mode, const QStringList &environment)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(child_environment(environment));
+    probe.start(program, {mode});
+    const bool finished = probe.waitForFinished(60000);
+    return {finished, probe.exitStatus(), probe.exitCode(), probe.readAllStandardOutput(),
+            probe.readAllStandardError()};
+}
+
+const QByteArray ok_then_escape = "result=0 pairs=10\nresult=100 pairs=0\n";
+const QByteArray no_data = "result=100 pairs=0\n";
+// Only the platform variables a row sets count.
+const QStringList clear{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
 
 // What the probe prints for a dialog opened on data source x.
 QByteArray shown(const QByteArray &schema_path, int sort_mem)
@@ -35,6 +65,8 @@ private slots:
     void installer_of_the_host();
     void profile_that_is_not_a_file_data();
     void profile_that_is_not_a_file();
+    void moved_plugin_folder_data();
+    void moved_plugin_folder();
 
 private:
     // Runs the probe's "shown" steps under the installers' profile files, changed by environment,
@@ -44,6 +76,8 @@ private:
     QString path(const QString &name) const { return files.filePath(name); }
 
     QTemporaryDir files;
+    XServer x_server;
+    WaylandCompositor compositor;
 };
 
 // Profile files that tell the installers apart: both read the user's file, $ODBCINI, which has
@@ -72,6 +106,8 @@ void HostProcesses::initTestCase()
     QVERIFY(dlinfo(iodbc, RTLD_DI_LINKMAP, &map) == 0);
     QVERIFY(QFile::copy(QFile::decodeName(map->l_name), path("libhost-installer.so")));
     dlclose(iodbc);
+    QVERIFY2(!x_server.display().isEmpty(), "Xvfb did not start");
+    QVERIFY2(compositor.running(), compositor.log().constData());
 }
 
 void HostProcesses::scenario_data()
@@ -80,11 +116,15 @@ void HostProcesses::scenario_data()
     QTest::addColumn<QStringList>("environment"); // NAME=value to set, NAME alone to remove
     QTest::addColumn<QByteArray>("output");
 
-    const QByteArray ok_then_escape = "result=0 pairs=10\nresult=100 pairs=0\n";
-    const QByteArray no_data = "result=100 pairs=0\n";
     const QStringList offscreen{"QT_QPA_PLATFORM=offscreen"};
     const QStringList no_display{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     const QStringList dead_display{"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY=:1999"};
+    const QByteArray ok_escape_destroyed = ok_then_escape + "application destroyed\n";
+    // A Wayland client needs its runtime folder.
+    const QString live_x = "DISPLAY=" + x_server.display();
+    const QString no_compositor = "WAYLAND_DISPLAY=no-compositor";
+    const QStringList live_wayland{"WAYLAND_DISPLAY=" + compositor.socket_name(),
+                                   "XDG_RUNTIME_DIR=" + compositor.runtime_dir()};
 
     QTest::newRow("extension builds the application object")
         << "own-app" << offscreen << ok_then_escape + "application destroyed\n";
@@ -97,6 +137,46 @@ void HostProcesses::scenario_data()
     QTest::newRow("no display") << "no-app" << no_display << no_data;
     QTest::newRow("display without a server") << "no-app" << dead_display << no_data;
     QTest::newRow("QCoreApplication host, no display") << "core-app" << no_display << no_data;
+
+    QTest::newRow("worker thread first, then the main thread")
+        << "worker-first" << offscreen
+        << QByteArray("result=100 pairs=0\nresult=0 pairs=10\nresult=100 pairs=0\n"
+                      "application destroyed\n");
+
+    // Where no platform can start, the call returns 100 instead of Qt aborting the host.
+    QTest::newRow("WAYLAND_DISPLAY without a compositor")
+        << "no-app" << clear + QStringList{no_compositor} << no_data;
+    QTest::newRow("Wayland session without a compositor")
+        << "no-app" << clear + QStringList{"XDG_SESSION_TYPE=wayland"} << no_data;
+    QTest::newRow("xcb without DISPLAY")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM=xcb"} << no_data;
+    QTest::newRow("misspelt platform, live X server")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM=xbc", live_x} << no_data;
+    QTest::newRow("space before the name, live X server")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM= xcb", live_x} << no_data;
+    QTest::newRow("wayland;xcb, neither answers")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM=wayland;xcb", no_compositor} << no_data;
+    QTest::newRow("platform that needs a device")
+        << "no-app" << clear + QStringList{"QT_QPA_PLATFORM=eglfs"} << no_data;
+
+    // Where one can, the dialog shows and works.
+    QTest::newRow("wayland;offscreen, no compositor")
+        << "own-app" << clear + QStringList{"QT_QPA_PLATFORM=wayland;offscreen", no_compositor}
+        << ok_escape_destroyed;
+    QTest::newRow("name in capitals, with options")
+        << "own-app" << clear + QStringList{"QT_QPA_PLATFORM=;Offscreen:nofonts"}
+        << ok_escape_destroyed;
+    QTest::newRow("live X server")
+        << "own-app" << clear + QStringList{live_x} << ok_escape_destroyed;
+    QTest::newRow("xcb in capitals, live X server")
+        << "own-app" << clear + QStringList{"QT_QPA_PLATFORM=XCB", live_x} << ok_escape_destroyed;
+    QTest::newRow("WAYLAND_DISPLAY without a compositor, live X server")
+        << "own-app" << clear + QStringList{no_compositor, live_x} << ok_escape_destroyed;
+    QTest::newRow("Wayland compositor, only WAYLAND_DISPLAY")
+        << "own-app" << clear + live_wayland << ok_escape_destroyed;
+    QTest::newRow("wayland-egl on the compositor")
+        << "own-app" << clear + live_wayland + QStringList{"QT_QPA_PLATFORM=wayland-egl"}
+        << ok_escape_destroyed;
 }
 
 void HostProcesses::scenario()
@@ -105,14 +185,56 @@ void HostProcesses::scenario()
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, output);
 
-    QProcess probe;
-    probe.setProcessEnvironment(child_environment(environment));
-    probe.start(QStringLiteral(EXTENSION_PROBE_PATH), {mode});
-    QVERIFY(probe.waitForFinished(60000));
-    const QByteArray errors = probe.readAllStandardError();
-    QVERIFY2(probe.exitStatus() == QProcess::NormalExit, errors.constData());
-    QVERIFY2(probe.exitCode() == 0, errors.constData());
-    QCOMPARE(probe.readAllStandardOutput(), output);
+    const ProbeRun run = run_probe(QStringLiteral(EXTENSION_PROBE_PATH), mode, environment);
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == QProcess::NormalExit, run.err.constData());
+    QVERIFY2(run.exit_code == 0, run.err.constData());
+    QCOMPARE(run.out, output);
+}
+
+// A qt.conf beside the program moves Qt's own plugin folder: the way to see a live X server
+// where Qt's platform plugins are not installed.
+void HostProcesses::moved_plugin_folder_data()
+{
+    QTest::addColumn<QByteArray>("qt_conf");
+    QTest::addColumn<QStringList>("plugins"); // put in the moved folder's platforms/
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("output");
+
+    const QString xcb = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqxcb.so";
+    QTest::newRow("no platform plugin")
+        << QByteArray("[Paths]\nPlugins=plugins\n") << QStringList{} << "no-app" << no_data;
+    QTest::newRow("X plugin, folder relative to the prefix")
+        << QByteArray("[Paths]\nPrefix=prefix/..\nPlugins=./plugins\n") << QStringList{xcb}
+        << "own-app" << ok_then_escape + "application destroyed\n";
+}
+
+void HostProcesses::moved_plugin_folder()
+{
+    QFETCH(QByteArray, qt_conf);
+    QFETCH(QStringList, plugins);
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, output);
+
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("plugins/platforms"));
+    QVERIFY(QDir(folder.path()).mkpath("prefix"));
+    for (const QString &plugin : plugins)
+        QVERIFY(QFile::copy(plugin,
+                            folder.filePath("plugins/platforms/" + QFileInfo(plugin).fileName())));
+    QFile conf(folder.filePath("qt.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(qt_conf);
+    conf.close();
+    const QString program = folder.filePath("extension_probe");
+    QVERIFY(QFile::copy(QStringLiteral(EXTENSION_PROBE_PATH), program));
+
+    const ProbeRun run =
+        run_probe(program, mode, clear + QStringList{"DISPLAY=" + x_server.display()});
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == QProcess::NormalExit, run.err.constData());
+    QVERIFY2(run.exit_code == 0, run.err.constData());
+    QCOMPARE(run.out, output);
 }
 
 void HostProcesses::expect_shown(const QStringList &steps, const QStringList &environment,

@@ -1,6 +1,7 @@
 #include "entry/application.h"
 
-#include "platform/display.h"
+#include "platform/main_thread.h"
+#include "platform/qt_platform.h"
 
 #include <QApplication>
 
@@ -14,14 +15,14 @@ char app_name[] = "qbzetext";
 char *app_argv[] = {app_name, nullptr};
 bool app_built = false;
 
-// The application object this library built, owned by the thread that built it, and so
-// destroyed when that thread ends: at exit glibc runs thread-local destructors before every
-// atexit handler. That order matters, because Qt registers some exit-time cleanups of its own
-// lazily (the offscreen pointing device only on the first mouse event), after anything we could
-// register, and ~QApplication still needs what they free. The library is linked NODELETE so
-// that a host's dlclose leaves this destructor's code mapped until then.
-// The slot lives in static TLS (the surplus glibc keeps for dlopened libraries): LeakSanitizer's
-// scan at exit cannot walk a dlopened library's dynamic TLS reliably.
+// The application object this library built, owned by the main thread, the only one that
+// builds it, and so destroyed when that thread ends: at exit glibc runs the main thread's
+// thread-local destructors before every atexit handler. That order matters, because Qt registers
+// some exit-time cleanups of its own lazily (the offscreen pointing device only on the first mouse
+// event), after anything we could register, and ~QApplication still needs what they free. The
+// library is linked NODELETE so that a host's dlclose leaves this destructor's code mapped until
+// then. The slot lives in static TLS (the surplus glibc keeps for dlopened libraries):
+// LeakSanitizer's scan at exit cannot walk a dlopened library's dynamic TLS reliably.
 #if defined(__GNUC__)
 #define QB_STATIC_TLS __attribute__((tls_model("initial-exec")))
 #else
@@ -34,7 +35,9 @@ thread_local std::unique_ptr<QApplication> owned_application QB_STATIC_TLS;
 bool ensure_widget_application()
 {
     if (!QCoreApplication::instance() && !app_built) {
-        if (!platform::display_available())
+        // Qt wants its application object on the main thread; one built on another would also
+        // go with that thread's end. This is decided before anything of Qt runs on the thread.
+        if (!platform::on_main_thread() || !platform::qt_platform_can_start())
             return false;
         app_built = true;
         owned_application = std::make_unique<QApplication>(app_argc, app_argv);

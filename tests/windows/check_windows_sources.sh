@@ -22,8 +22,9 @@ windows_sources=(
     src/entry/dll_main_win.cpp
     src/platform/current_directory_win.cpp
     src/platform/default_working_path_win.cpp
-    src/platform/display_win.cpp
+    src/platform/main_thread_win.cpp
     src/platform/odbc_ini_files_win.cpp
+    src/platform/qt_platform_win.cpp
     src/platform/shared_library_win.cpp
 )
 # Portable sources that the Windows build compiles as they are, Qt-free too.

@@ -1,0 +1,89 @@
+// Where the platform check looks for Qt's platform plugins, and what counts as one: a library
+// whose plugin data names the platform, whatever its file is called, as Qt finds them. A live
+// display with no plugin installed is one of these folders without the platform's plugin.
+#include "platform/platform_plugins.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class PlatformPlugins : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lookup_data();
+    void lookup();
+    void folders_in_qt_order();
+};
+
+void PlatformPlugins::lookup_data()
+{
+    // NAME=SOURCE: a copy of SOURCE in the folder, or a text file for an empty SOURCE; no
+    // files: Qt's own folders.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    const QString xcb = "=" + plugins + "/platforms/libqxcb.so";
+    // clang-format off
+    QTest::newRow("Qt's own folders: xcb") << QStringList{} << "xcb" << true;
+    QTest::newRow("Qt's own folders: case") << QStringList{} << "XCB" << true;
+    QTest::newRow("Qt's own folders: wayland, from another file name") << QStringList{} << "wayland" << true;
+    QTest::newRow("Qt's own folders: offscreen") << QStringList{} << "offscreen" << true;
+    QTest::newRow("Qt's own folders: misspelt") << QStringList{} << "xbc" << false;
+    QTest::newRow("Qt's own folders: a space is part of the name") << QStringList{} << " xcb" << false;
+    QTest::newRow("no plugin installed") << QStringList{"README="} << "xcb" << false;
+    QTest::newRow("plugin under another name") << QStringList{"libqrenamed.so" + xcb} << "xcb" << true;
+    QTest::newRow("plugin under a name Qt does not load") << QStringList{"qxcb.plugin" + xcb} << "xcb" << false;
+    QTest::newRow("plugin of another platform") << QStringList{"libqxcb.so" + xcb} << "wayland" << false;
+    QTest::newRow("library that is no plugin") << QStringList{"libqxcb.so=" QBZETEXT_LIBRARY_PATH} << "xcb" << false;
+    QTest::newRow("text file under the plugin's name") << QStringList{"libqxcb.so="} << "xcb" << false;
+    QTest::newRow("plugin of another kind") << QStringList{"libqgif.so=" + plugins + "/imageformats/libqgif.so"} << "gif" << false;
+    // clang-format on
+}
+
+void PlatformPlugins::lookup()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+
+    if (files.isEmpty()) {
+        QCOMPARE(platform::has_platform_plugin(key, platform::platform_plugin_folders()), found);
+        return;
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const QString &file : files) {
+        const QString name = file.section(QLatin1Char('='), 0, 0);
+        const QString source = file.section(QLatin1Char('='), 1);
+        if (source.isEmpty()) {
+            QFile text(folder.filePath(name));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("not a library\n");
+        } else {
+            QVERIFY2(QFile::copy(source, folder.filePath(name)), qPrintable(source));
+        }
+    }
+    QCOMPARE(platform::has_platform_plugin(key, {folder.path()}), found);
+}
+
+void PlatformPlugins::folders_in_qt_order()
+{
+    qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", "/chosen");
+    qputenv("QT_PLUGIN_PATH", "/first::/second");
+    const QStringList folders = platform::platform_plugin_folders();
+    qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+    qunsetenv("QT_PLUGIN_PATH");
+    const QString program_folder = QCoreApplication::applicationDirPath();
+    QCOMPARE(folders, QStringList({"/chosen", "/first/platforms", "/second/platforms",
+                                   QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms",
+                                   program_folder + "/platforms"}));
+}
+
+QTEST_GUILESS_MAIN(PlatformPlugins)
+#include "tst_platform_plugins.moc"
