@@ -54,12 +54,27 @@ QByteArray join_lines(const QList<Line> &lines)
     return text;
 }
 
+// Where the installer starts reading: at the first line with "[" in its first column (the end
+// when there is none). Before it, the installer skips blank lines and comments; any other line
+// there (an indented header too) makes it refuse the whole file, which gives nothing.
+std::optional<qsizetype> first_header(const QList<Line> &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].text.startsWith('['))
+            return i;
+        const QByteArray text = without_leading_blanks(lines[i].text);
+        if (!text.isEmpty() && !text.startsWith('#') && !text.startsWith(';'))
+            return std::nullopt;
+    }
+    return lines.size();
+}
+
 // The lines [first, end) of the first section called section, first being its header; nothing
 // when there is none.
-std::optional<QPair<qsizetype, qsizetype>> find_section(const QList<Line> &lines,
+std::optional<QPair<qsizetype, qsizetype>> find_section(const QList<Line> &lines, qsizetype start,
                                                         const QByteArray &section)
 {
-    for (qsizetype header = 0; header < lines.size(); ++header) {
+    for (qsizetype header = start; header < lines.size(); ++header) {
         const auto name = section_name(lines[header].text);
         if (!name || !same_name(*name, section))
             continue;
@@ -116,10 +131,14 @@ bool same_name(const QByteArray &a, const QByteArray &b)
     return true;
 }
 
-QByteArray set_entries(const QByteArray &text, const QByteArray &section, const Entries &entries)
+std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,
+                                      const Entries &entries)
 {
     QList<Line> lines = split_lines(text);
-    const auto found = find_section(lines, section);
+    const auto start = first_header(lines);
+    if (!start)
+        return std::nullopt;
+    const auto found = find_section(lines, *start, section);
     if (!found) {
         QByteArray added = text;
         if (!added.isEmpty() && !added.endsWith('\n'))

@@ -3,7 +3,7 @@
 // blanks skipped, "#" and ";" lines are comments, a section's name is the text between "[" and
 // the next "]" with blanks trimmed, an entry's name the text before its first "=" with blanks
 // trimmed, names compared without regard to ASCII case, and the first section and the first
-// entry of a name count.
+// entry of a name count. Reading starts at the first line with "[" in its first column.
 #pragma once
 
 #include <QByteArray>
@@ -29,7 +29,10 @@ bool same_name(const QByteArray &a, const QByteArray &b);
 // gets the new value in its own line (its name, "=" and the blanks around it stay as they were),
 // an entry it lacks is added after the section's last entry. The section is added at the end when
 // the text has none. Every other line stays byte for byte. The names and values must be ones
-// the installer reads back as given (no line break, no blank at either end).
-QByteArray set_entries(const QByteArray &text, const QByteArray &section, const Entries &entries);
+// the installer reads back as given (no line break, no blank at either end). Nothing when the
+// installer cannot read text at all (a line before the first section that is neither blank nor
+// a comment, an indented header too): no edit of it could be read back.
+std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,
+                                      const Entries &entries);
 
 } // namespace ini

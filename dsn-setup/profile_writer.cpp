@@ -100,9 +100,12 @@ QString write_profile(const QByteArray &file, const QByteArray &data_source, con
     if (!error.isEmpty())
         return unchanged(error);
 
-    const QByteArray edited = ini::set_entries(old.bytes, data_source, entries);
-    if (!old.exists || edited != old.bytes) {
-        error = replace_file(target, edited);
+    const auto edited = ini::set_entries(old.bytes, data_source, entries);
+    if (!edited)
+        return unchanged(QStringLiteral("the ODBC installer cannot read it: a line before its "
+                                        "first section is neither blank nor a comment"));
+    if (!old.exists || *edited != old.bytes) {
+        error = replace_file(target, *edited);
         if (!error.isEmpty())
             return unchanged(error);
     }
