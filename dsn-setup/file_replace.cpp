@@ -54,8 +54,10 @@ bool write_all(int fd, const QByteArray &content)
 int create_neighbour(const QByteArray &path, QByteArray *name)
 {
     static std::atomic<unsigned> serial{0};
-    const QByteArray stem = folder_of(path) + "/." + base_name_of(path) + ".dsn-setup-" +
-                            QByteArray::number(qint64(::getpid())) + '-';
+    // Hidden, as the file itself may not be.
+    const QByteArray base = base_name_of(path);
+    const QByteArray stem = folder_of(path) + '/' + (base.startsWith('.') ? "" : ".") + base +
+                            ".dsn-setup-" + QByteArray::number(qint64(::getpid())) + '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = stem + QByteArray::number(serial++);
         const int fd =

@@ -8,6 +8,7 @@ packages=(
     unixodbc-dev libodbcinst2
     fonts-dejavu-core xvfb xdotool
     dpkg-dev file g++-mingw-w64-x86-64
+    man-db
 )
 
 missing=()
