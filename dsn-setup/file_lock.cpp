@@ -23,11 +23,13 @@ FileLock FileLock::acquire(const QByteArray &file, Kind kind, QString *error)
     // flock works on a descriptor opened for reading, so a lock file made by another user who
     // shares the odbc.ini serves as well.
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    const int cause = errno;
+    if (fd < 0 && (cause == EACCES || cause == EROFS))
         fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
+        // Why it could not be made, rather than that it does not exist yet.
         *error = QStringLiteral("cannot open the lock file %1: %2")
-                     .arg(QString::fromLocal8Bit(path), QString::fromLocal8Bit(strerror(errno)));
+                     .arg(QString::fromLocal8Bit(path), QString::fromLocal8Bit(strerror(cause)));
         return {};
     }
     int result;

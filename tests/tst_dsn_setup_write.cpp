@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,10 +72,13 @@ private slots:
     void concurrent_writers_and_a_reader();
     void killed_writer_leaves_old_or_new();
     void full_or_read_only_file_system();
+    void no_permission();
 
 private:
-    // dsn-setup, started with odbc_ini as $ODBCINI.
-    Process start(const QStringList &arguments, const QString &odbc_ini) const;
+    // dsn-setup, started with odbc_ini as $ODBCINI; child runs in the child process just before
+    // dsn-setup starts.
+    Process start(const QStringList &arguments, const QString &odbc_ini,
+                  const std::function<void()> &child = {}) const;
     Run finish(QProcess &process) const;
     Run run(const QStringList &arguments, const QString &odbc_ini) const
     {
@@ -103,9 +107,12 @@ void DsnSetupWrite::initTestCase()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-Process DsnSetupWrite::start(const QStringList &arguments, const QString &odbc_ini) const
+Process DsnSetupWrite::start(const QStringList &arguments, const QString &odbc_ini,
+                             const std::function<void()> &child) const
 {
     auto process = std::make_unique<QProcess>();
+    if (child)
+        process->setChildProcessModifier(child);
     process->setProcessEnvironment(
         child_environment({"ODBCINI=" + odbc_ini, "ODBCSYSINI=" + work.filePath("system"),
                            "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM"}));
@@ -389,6 +396,50 @@ void DsnSetupWrite::full_or_read_only_file_system()
     QVERIFY2(read_only.err.contains("Read-only file system"), read_only.err.constData());
     QCOMPARE(read_file(file), old);
     QVERIFY(leftovers(folder).isEmpty());
+}
+
+// A folder the writer may not create files in: exit 3, and the file stays as it was. Root may
+// create files anywhere, so as root the writer runs as nobody.
+void DsnSetupWrite::no_permission()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray old = "[a]\nk=1\n";
+    write_file(file, old);
+    const QByteArray where = QFile::encodeName(folder.path());
+    std::function<void()> as_nobody;
+    if (::geteuid() == 0) {
+        QCOMPARE(::chmod(where.constData(), 0755), 0);
+        as_nobody = [] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        };
+    } else {
+        QCOMPARE(::chmod(where.constData(), 0555), 0);
+    }
+    const Process writer =
+        start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file, as_nobody);
+    const Run result = finish(*writer);
+    ::chmod(where.constData(), 0700);
+    QVERIFY2(result.exit_code == 3, result.err.constData());
+    QVERIFY2(result.err.contains("which stays as it was: cannot open the lock file " +
+                                 QFile::encodeName(file) + ".lock: Permission denied"),
+             result.err.constData());
+    QCOMPARE(read_file(file), old);
+    QVERIFY(leftovers(folder.path()).isEmpty());
+
+    // With the lock file there, it is the new file that cannot be made.
+    write_file(file + ".lock", {});
+    ::chmod(where.constData(), ::geteuid() == 0 ? 0755 : 0555);
+    const Process again =
+        start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file, as_nobody);
+    const Run second = finish(*again);
+    ::chmod(where.constData(), 0700);
+    QVERIFY2(second.exit_code == 3, second.err.constData());
+    QVERIFY2(second.err.contains("cannot create a file in " + where + ": Permission denied"),
+             second.err.constData());
+    QCOMPARE(read_file(file), old);
 }
 
 QTEST_APPLESS_MAIN(DsnSetupWrite)
