@@ -120,9 +120,9 @@ QString print_pairs(const Pairs &pairs)
 
 // Holds a shared lock on the data source's odbc.ini while the extension reads the dialog's
 // settings, so that a writer never replaces the file between two of its reads. It is let go as
-// the dialog shows, so that writers wait no longer than the reading. Without a lock file (a
-// folder the user cannot write to, which no writer could replace the file in either) the
-// reading goes unlocked.
+// the dialog shows, so that writers wait no longer than the reading. Where no lock file can be
+// made (a folder this user cannot write to, where this user's writers could not replace the
+// file either) the reading goes unlocked.
 FileLock lock_for_reading(const Options &options)
 {
     if (!options.dsn)
