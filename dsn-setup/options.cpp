@@ -6,14 +6,14 @@ namespace {
 
 enum class Takes { nothing, value };
 
-struct OptionSpec
+struct KnownOption
 {
     const char *name;
     const char *short_name; // nullptr: none
     Takes takes;
 };
 
-constexpr OptionSpec option_specs[] = {
+constexpr KnownOption known_options[] = {
     {"--dsn", nullptr, Takes::value},         {"--library", nullptr, Takes::value},
     {"--screenshot", nullptr, Takes::value},  {"--write", nullptr, Takes::nothing},
     {"--accept", nullptr, Takes::nothing},    {"--cancel", nullptr, Takes::nothing},
@@ -21,11 +21,11 @@ constexpr OptionSpec option_specs[] = {
     {"--help", "-h", Takes::nothing},         {"--version", "-V", Takes::nothing},
 };
 
-const OptionSpec *find_spec(const QByteArray &name)
+const KnownOption *find_option(const QByteArray &name)
 {
-    for (const OptionSpec &spec : option_specs) {
-        if (name == spec.name || (spec.short_name && name == spec.short_name))
-            return &spec;
+    for (const KnownOption &known : known_options) {
+        if (name == known.name || (known.short_name && name == known.short_name))
+            return &known;
     }
     return nullptr;
 }
@@ -73,14 +73,14 @@ ParsedOptions parse_options(int argc, char **argv)
 
         const auto equals = argument.startsWith("--") ? argument.indexOf('=') : -1;
         const QByteArray name = equals < 0 ? argument : argument.left(equals);
-        const OptionSpec *spec = find_spec(name);
-        if (!spec) {
+        const KnownOption *option = find_option(name);
+        if (!option) {
             parsed.error = QStringLiteral("unknown option: %1").arg(text(name));
             continue;
         }
-        const QString long_name = QLatin1String(spec->name);
+        const QString long_name = QLatin1String(option->name);
         QByteArray value;
-        if (spec->takes == Takes::value) {
+        if (option->takes == Takes::value) {
             if (seen.contains(long_name)) {
                 parsed.error = QStringLiteral("%1 is given more than once").arg(long_name);
                 continue;
