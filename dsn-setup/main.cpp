@@ -1,10 +1,15 @@
 // dsn-setup: sets up a data source of the Quillbay ZET driver with its setup extension, the way
 // the driver's data-source setup does: attribute list in, extension called, pairs out.
 #include "dialog_script.h"
+#include "dialog_watch.h"
 #include "extension_library.h"
+#include "file_lock.h"
+#include "file_replace.h"
 #include "options.h"
 #include "platform/qt_platform.h"
 #include "profile_writer.h"
+#include "standard_output.h"
+#include "user_odbc_ini.h"
 
 #include "qbsupp.h"
 
@@ -18,36 +23,55 @@ namespace {
 
 enum ExitCode { ok = 0, cancelled = 1, usage_error = 2, output_error = 3 };
 
-int fail(ExitCode code, const QString &message)
+void complain(const QString &message)
 {
     std::fprintf(stderr, "dsn-setup: %s\n", qPrintable(message));
+}
+
+int fail(ExitCode code, const QString &message)
+{
+    complain(message);
     return code;
+}
+
+int print_or_fail(const QByteArray &text)
+{
+    const QString error = print(text);
+    return error.isEmpty() ? ok : fail(output_error, error);
 }
 
 const char help_text[] =
     "Sets up a data source of the Quillbay ZET ODBC driver in the driver's setup dialog.\n"
     "\n"
-    "  --dsn NAME            the data source (DSN=NAME); without one it is a new data source\n"
-    "  KEY=VALUE             further attributes, such as schema_path=/srv/zet\n"
-    "  --write               after OK, store the settings in NAME's section of ~/.odbc.ini\n"
-    "                        (or $ODBCINI), where the next run reads them back\n"
-    "  --library PATH        the setup extension (default: libqbzetext.so.1 beside this\n"
+    "  --dsn=NAME            the data source (DSN=NAME); without one it is a new data source\n"
+    "  KEY=VALUE             further attributes of NAME, such as schema_path=/srv/zet\n"
+    "  --write               after OK, store the settings in NAME's section of the user's\n"
+    "                        odbc.ini ($ODBCINI, else ~/.odbc.ini), where the next run reads\n"
+    "                        them back\n"
+    "  --library=PATH        the setup extension (default: libqbzetext.so.1 beside this\n"
     "                        program, else in the library folder of its installation)\n"
     "  --accept, --cancel    press OK or Cancel as soon as the dialog shows\n"
-    "  --screenshot FILE.png save a picture of each tab (FILE.png, FILE-2.png) as it shows\n"
+    "  --screenshot=FILE.png save a picture of each tab (FILE.png, FILE-2.png) as it shows\n"
     "  --offscreen           use Qt's offscreen platform (no display needed; with --accept\n"
     "                        or --cancel)\n"
     "  --config-name         print the product's registry path\n"
+    "  -h, --help            print this help\n"
+    "  -V, --version         print the version\n"
+    "  --                    end of the options: the rest are KEY=VALUE arguments\n"
     "\n"
-    "On OK the settings are printed as KEY=value lines (exit 0); Cancel exits 1, a bad\n"
-    "command line or no display 2, a failed write 3.\n"
+    "Exit status: 0 OK (the settings printed, and stored with --write); 1 cancelled;\n"
+    "2 a bad command line, a name or value odbc.ini cannot hold, no extension, no display\n"
+    "or no dialog; 3 an output error: a failed write (odbc.ini stays as it was), a full or\n"
+    "closed standard output, a picture that could not be saved.\n"
     "\n"
-    "Example: dsn-setup --dsn sales schema_path=/srv/zet/schema --write\n";
+    "Example: dsn-setup --dsn=sales schema_path=/srv/zet/schema --write\n";
 
 // The attribute string that SQLConfigDataSource takes: entries ended by NUL, then an empty one.
 QByteArray attribute_string(const Options &options)
 {
     QByteArray text;
+    if (options.dsn)
+        text += "DSN=" + *options.dsn + '\0';
     for (const auto &[key, value] : options.attributes)
         text += key + '=' + value + '\0';
     return text + '\0';
@@ -64,28 +88,58 @@ Pairs appended_pairs(const qbsupp_list *list)
     return pairs;
 }
 
-void print_pairs(const Pairs &pairs)
+// A name or value that odbc.ini could not hold as given is refused before any dialog shows.
+QString attribute_error(const Options &options)
 {
-    for (const auto &[key, value] : pairs) {
-        const QByteArray line = key + '=' + value + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    if (options.dsn) {
+        const QString error = data_source_name_error(*options.dsn);
+        if (!error.isEmpty())
+            return error;
     }
-    std::fflush(stdout);
+    for (const auto &[key, value] : options.attributes) {
+        const QString error = value_error(value);
+        if (!error.isEmpty())
+            return QStringLiteral("the value of %1 %2, and odbc.ini could not hold it")
+                .arg(QString::fromLocal8Bit(key), error);
+    }
+    return {};
+}
+
+// One KEY=value line a pair; a line break in a value would make lines of its own.
+QString print_pairs(const Pairs &pairs)
+{
+    QByteArray text;
+    for (const auto &[key, value] : pairs) {
+        if (value.contains('\n') || value.contains('\r'))
+            return QStringLiteral("cannot print %1: its value holds a line break")
+                .arg(QString::fromLatin1(key));
+        text += key + '=' + value + '\n';
+    }
+    return print(text);
+}
+
+// Holds a shared lock on the data source's odbc.ini while the extension reads the dialog's
+// settings, so that a writer never replaces the file between two of its reads. It is let go as
+// the dialog shows, so that writers wait no longer than the reading. Where no lock file can be
+// made (a folder this user cannot write to, where this user's writers could not replace the
+// file either) the reading goes unlocked.
+FileLock lock_for_reading(const Options &options)
+{
+    if (!options.dsn)
+        return {};
+    QString error;
+    const QByteArray file = resolve_links(user_odbc_ini(), &error);
+    return error.isEmpty() ? FileLock::acquire(file, FileLock::Kind::shared, &error) : FileLock();
 }
 
 int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary &extension)
 {
-    if (options.write) {
-        const QString error = data_source_name_error(*options.dsn());
-        if (!error.isEmpty())
-            return fail(usage_error, error);
-    }
     if (options.offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!platform::qt_platform_can_start())
-        return fail(usage_error, QStringLiteral("no display to show the dialog on (neither "
-                                                "DISPLAY nor WAYLAND_DISPLAY is set, or the X "
-                                                "server does not answer); run it headless with "
+        return fail(usage_error, QStringLiteral("no display to show the dialog on: no Qt "
+                                                "platform can start here (see QT_QPA_PLATFORM, "
+                                                "DISPLAY, WAYLAND_DISPLAY); run it headless with "
                                                 "--offscreen --accept"));
 
     const ListHandle list(qbsupp_list_create(attribute_string(options).constData()),
@@ -102,42 +156,50 @@ int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary
         application = std::make_unique<QApplication>(argc, argv);
         script = std::make_unique<DialogScript>(options.screenshot, options.press);
     }
+    FileLock reading = lock_for_reading(options);
+    const DialogWatch watch([&reading] { reading.release(); });
     const int32_t result = extension.complete_info(list.get(), nullptr, nullptr, nullptr, record);
+    reading.release();
     if (script && !script->error().isEmpty())
         return fail(output_error, script->error());
     if (result != QBZETEXT_APPENDED) {
-        std::fputs("cancelled\n", stderr);
-        return cancelled;
+        if (!watch.shown())
+            return fail(usage_error, QStringLiteral("no dialog could be shown: the setup "
+                                                    "extension returned without one"));
+        return fail(cancelled, QStringLiteral("cancelled"));
     }
 
+    // The file first: a standard output that cannot be written must not cost the settings.
+    // The pairs are printed even when the write failed, so that nothing typed is lost.
     const Pairs pairs = appended_pairs(list.get());
-    print_pairs(pairs);
-    if (options.write) {
-        const QString error = write_profile(*options.dsn(), pairs);
+    const QString write_error =
+        options.write ? write_profile(user_odbc_ini(), *options.dsn, pairs) : QString();
+    const QString print_error = print_pairs(pairs);
+    for (const QString &error : {write_error, print_error}) {
         if (!error.isEmpty())
-            return fail(output_error, error);
+            complain(error);
     }
-    return ok;
+    return write_error.isEmpty() && print_error.isEmpty() ? ok : output_error;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    guard_standard_streams();
     const ParsedOptions parsed = parse_options(argc, argv);
     if (!parsed.error.isEmpty()) {
         std::fprintf(stderr, "dsn-setup: %s\n%s", qPrintable(parsed.error), qPrintable(usage()));
         return usage_error;
     }
     const Options &options = parsed.options;
-    if (options.help) {
-        std::printf("%s\n%s", qPrintable(usage()), help_text);
-        return ok;
-    }
-    if (options.version) {
-        std::printf("dsn-setup %s\n", DSN_SETUP_VERSION);
-        return ok;
-    }
+    if (options.help)
+        return print_or_fail(usage().toLocal8Bit() + '\n' + help_text);
+    if (options.version)
+        return print_or_fail("dsn-setup " DSN_SETUP_VERSION "\n");
+    const QString refused = attribute_error(options);
+    if (!refused.isEmpty())
+        return fail(usage_error, refused);
 
     const QString library =
         options.library.isEmpty() ? ExtensionLibrary::default_path() : options.library;
@@ -149,9 +211,9 @@ int main(int argc, char **argv)
         char *name = extension.config_name();
         if (!name)
             return fail(output_error, QStringLiteral("out of memory"));
-        std::printf("%s\n", name);
+        const QByteArray line = QByteArray(name) + '\n';
         std::free(name);
-        return ok;
+        return print_or_fail(line);
     }
     return set_up(argc, argv, options, extension);
 }

@@ -4,89 +4,153 @@
 
 namespace {
 
-bool same_key(const QByteArray &a, const char *b)
+enum class Takes { nothing, value };
+
+struct KnownOption
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const char *name;
+    const char *short_name; // nullptr: none
+    Takes takes;
+};
+
+constexpr KnownOption known_options[] = {
+    {"--dsn", nullptr, Takes::value},         {"--library", nullptr, Takes::value},
+    {"--screenshot", nullptr, Takes::value},  {"--write", nullptr, Takes::nothing},
+    {"--accept", nullptr, Takes::nothing},    {"--cancel", nullptr, Takes::nothing},
+    {"--offscreen", nullptr, Takes::nothing}, {"--config-name", nullptr, Takes::nothing},
+    {"--help", "-h", Takes::nothing},         {"--version", "-V", Takes::nothing},
+};
+
+const KnownOption *find_option(const QByteArray &name)
+{
+    for (const KnownOption &known : known_options) {
+        if (name == known.name || (known.short_name && name == known.short_name))
+            return &known;
+    }
+    return nullptr;
+}
+
+QString text(const QByteArray &argument)
+{
+    return QString::fromLocal8Bit(argument);
 }
 
 } // namespace
 
-std::optional<QByteArray> Options::dsn() const
-{
-    for (const auto &[key, value] : attributes) {
-        if (same_key(key, "DSN"))
-            return value;
-    }
-    return std::nullopt;
-}
-
 QString usage()
 {
     return QStringLiteral(
-        "usage: dsn-setup [--dsn NAME] [KEY=VALUE ...] [--write] [--library PATH]\n"
+        "usage: dsn-setup [--dsn NAME [KEY=VALUE ...] [--write]] [--library PATH]\n"
         "                 [--accept | --cancel] [--screenshot FILE.png] [--offscreen]\n"
-        "       dsn-setup --config-name | --help | --version\n");
+        "       dsn-setup --config-name [--library PATH]\n"
+        "       dsn-setup --help | --version\n");
 }
 
 ParsedOptions parse_options(int argc, char **argv)
 {
     ParsedOptions parsed;
     Options &options = parsed.options;
-    QList<QPair<QByteArray, QByteArray>> given;
-    std::optional<QByteArray> dsn_option;
+    QStringList seen; // every option given, by its long name, in order
+    bool options_ended = false;
 
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && parsed.error.isEmpty(); ++i) {
         const QByteArray argument(argv[i]);
-        auto value_of = [&](const char *option) -> std::optional<QByteArray> {
-            if (i + 1 < argc)
-                return QByteArray(argv[++i]);
-            parsed.error = QStringLiteral("%1 needs a value").arg(QLatin1String(option));
-            return std::nullopt;
-        };
-        if (argument == "--dsn") {
-            dsn_option = value_of("--dsn");
-        } else if (argument == "--library") {
-            if (const auto path = value_of("--library"))
-                options.library = QString::fromLocal8Bit(*path);
-        } else if (argument == "--screenshot") {
-            if (const auto path = value_of("--screenshot"))
-                options.screenshot = QString::fromLocal8Bit(*path);
-        } else if (argument == "--accept" || argument == "--cancel") {
-            const auto press = argument == "--accept" ? Options::Press::ok : Options::Press::cancel;
+        if (!options_ended && argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (options_ended || !argument.startsWith('-') || argument == "-") {
+            const auto equals = argument.indexOf('=');
+            if (equals <= 0)
+                parsed.error = QStringLiteral("not a KEY=VALUE argument: %1").arg(text(argument));
+            else if (argument.left(equals).compare("DSN", Qt::CaseInsensitive) == 0)
+                parsed.error = QStringLiteral("name the data source with --dsn NAME, not %1")
+                                   .arg(text(argument));
+            else
+                options.attributes.append({argument.left(equals), argument.mid(equals + 1)});
+            continue;
+        }
+
+        const auto equals = argument.startsWith("--") ? argument.indexOf('=') : -1;
+        const QByteArray name = equals < 0 ? argument : argument.left(equals);
+        const KnownOption *option = find_option(name);
+        if (!option) {
+            parsed.error = QStringLiteral("unknown option: %1").arg(text(name));
+            continue;
+        }
+        const QString long_name = QLatin1String(option->name);
+        QByteArray value;
+        if (option->takes == Takes::value) {
+            if (seen.contains(long_name)) {
+                parsed.error = QStringLiteral("%1 is given more than once").arg(long_name);
+                continue;
+            }
+            if (equals >= 0) {
+                value = argument.mid(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                parsed.error = QStringLiteral("%1 needs a value").arg(long_name);
+                continue;
+            }
+        } else if (equals >= 0) {
+            parsed.error = QStringLiteral("%1 takes no value").arg(long_name);
+            continue;
+        }
+        seen.append(long_name);
+
+        if (long_name == "--dsn")
+            options.dsn = value;
+        else if (long_name == "--library")
+            options.library = QString::fromLocal8Bit(value);
+        else if (long_name == "--screenshot")
+            options.screenshot = QString::fromLocal8Bit(value);
+        else if (long_name == "--accept" || long_name == "--cancel") {
+            const auto press =
+                long_name == "--accept" ? Options::Press::ok : Options::Press::cancel;
             if (options.press != Options::Press::nothing && options.press != press)
                 parsed.error = QStringLiteral("--accept and --cancel exclude each other");
             options.press = press;
-        } else if (argument == "--write") {
+        } else if (long_name == "--write")
             options.write = true;
-        } else if (argument == "--offscreen") {
+        else if (long_name == "--offscreen")
             options.offscreen = true;
-        } else if (argument == "--config-name") {
+        else if (long_name == "--config-name")
             options.config_name = true;
-        } else if (argument == "--help" || argument == "-h") {
+        else if (long_name == "--help")
             options.help = true;
-        } else if (argument == "--version") {
+        else if (long_name == "--version")
             options.version = true;
-        } else if (argument.startsWith('-')) {
-            parsed.error =
-                QStringLiteral("unknown option: %1").arg(QString::fromLocal8Bit(argument));
-        } else if (argument.indexOf('=') > 0) {
-            const auto equals = argument.indexOf('=');
-            given.append({argument.left(equals), argument.mid(equals + 1)});
-        } else {
-            parsed.error = QStringLiteral("not a KEY=VALUE argument: %1")
-                               .arg(QString::fromLocal8Bit(argument));
-        }
-        if (!parsed.error.isEmpty())
-            return parsed;
     }
-    if (dsn_option)
-        options.attributes.append({"DSN", *dsn_option});
-    options.attributes += given;
-    if (options.write && !dsn_option)
+    if (!parsed.error.isEmpty())
+        return parsed;
+
+    // The modes other than setting up a data source, and what each of them takes besides itself.
+    const QList<QPair<QString, QStringList>> modes{
+        {QStringLiteral("--help"), {}},
+        {QStringLiteral("--version"), {}},
+        {QStringLiteral("--config-name"), {QStringLiteral("--library")}},
+    };
+    for (const auto &[mode, takes] : modes) {
+        if (!seen.contains(mode))
+            continue;
+        for (const QString &other : seen) {
+            if (other != mode && !takes.contains(other))
+                return {options, QStringLiteral("%1 has no effect with %2").arg(other, mode)};
+        }
+        if (!options.attributes.isEmpty())
+            return {options,
+                    QStringLiteral("KEY=VALUE arguments have no effect with %1").arg(mode)};
+        return parsed;
+    }
+
+    if (!options.attributes.isEmpty() && !options.dsn)
+        parsed.error = QStringLiteral("KEY=VALUE arguments need --dsn NAME: a new data source "
+                                      "takes its settings from the defaults");
+    else if (options.write && !options.dsn)
         parsed.error = QStringLiteral("--write needs --dsn NAME");
     // Offscreen nobody can press a button, so the dialog would stay open for ever.
-    if (options.offscreen && options.press == Options::Press::nothing && !options.config_name &&
-        !options.help && !options.version)
+    else if (options.offscreen && options.press == Options::Press::nothing)
         parsed.error = QStringLiteral("--offscreen needs --accept or --cancel");
     return parsed;
 }

@@ -12,7 +12,8 @@ struct Options
 {
     enum class Press { nothing, ok, cancel };
 
-    QList<QPair<QByteArray, QByteArray>> attributes; // in the order given, --dsn first
+    std::optional<QByteArray> dsn;                   // --dsn NAME
+    QList<QPair<QByteArray, QByteArray>> attributes; // KEY=VALUE, in the order given
     QString library;                                 // empty: beside the program
     QString screenshot;                              // empty: none
     Press press = Press::nothing;
@@ -22,8 +23,6 @@ struct Options
     bool help = false;
     bool version = false;
 
-    // The data source's name, from --dsn or a DSN= attribute.
-    std::optional<QByteArray> dsn() const;
     // Whether dsn-setup acts on the dialog itself, and so builds the application object.
     bool scripted() const { return press != Press::nothing || !screenshot.isEmpty(); }
 };
@@ -34,6 +33,9 @@ struct ParsedOptions
     QString error; // empty when the command line is good
 };
 
+// GNU conventions: "--name value" and "--name=value", "--" ends the options, each option at
+// most once (flags may repeat), and an option that would do nothing in the chosen mode is an
+// error rather than silently dropped.
 ParsedOptions parse_options(int argc, char **argv);
 
 QString usage();

@@ -8,6 +8,7 @@ packages=(
     unixodbc-dev libodbcinst2 libiodbc2
     fonts-dejavu-core xvfb xdotool weston qt6-wayland
     dpkg-dev file g++-mingw-w64-x86-64
+    man-db
 )
 
 missing=()

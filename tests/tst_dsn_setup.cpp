@@ -7,8 +7,13 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,10 +39,17 @@ private slots:
     void write_refused_data();
     void write_refused();
     void screenshots();
+    void standard_output_fails_data();
+    void standard_output_fails();
+    void no_dialog_data();
+    void no_dialog();
+    void man_page_names_every_option();
 
 private:
     // Runs dsn-setup in the work folder; environment holds NAME=value to set, NAME to remove.
-    Run run(const QStringList &arguments, const QStringList &environment = {});
+    // child runs in the child process just before dsn-setup starts.
+    Run run(const QStringList &arguments, const QStringList &environment = {},
+            const std::function<void()> &child = {}, const QString &output_file = {});
     QString odbc_ini() const { return work.filePath("odbc.ini"); }
 
     QTemporaryDir work;
@@ -56,13 +68,18 @@ void DsnSetup::initTestCase()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-Run DsnSetup::run(const QStringList &arguments, const QStringList &environment)
+Run DsnSetup::run(const QStringList &arguments, const QStringList &environment,
+                  const std::function<void()> &child, const QString &output_file)
 {
     const QStringList defaults{"ODBCINI=" + odbc_ini(), "ODBCSYSINI=" + work.filePath("system"),
                                "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM"};
     QProcess process;
     process.setProcessEnvironment(child_environment(defaults + environment));
     process.setWorkingDirectory(work.path());
+    if (child)
+        process.setChildProcessModifier(child);
+    if (!output_file.isEmpty())
+        process.setStandardOutputFile(output_file);
     process.start(QStringLiteral(DSN_SETUP_PATH), arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         qFatal("dsn-setup did not finish normally");
@@ -97,7 +114,26 @@ void DsnSetup::command_line_data()
         << QByteArray() << QByteArray("DATA_PATH=/srv/d\nSORT_PATH=\nRS_PATH=\nBLOB_PATH=\nSORT_MEM_SIZE=4\nRS_MEM_SIZE=1000\n") << none;
     QTest::newRow("new data source") << QStringList{"--offscreen", "--accept"} << QStringList{} << 0
         << QByteArray() << "SCHEMA_PATH=" + here + "\nDATA_PATH=" + here + "\n" << none;
-    QTest::newRow("Cancel") << QStringList{"--offscreen", "--cancel", "--dsn", "cli"} << QStringList{} << 1 << QByteArray("") << none << QByteArray("cancelled");
+    QTest::newRow("Cancel") << QStringList{"--offscreen", "--cancel", "--dsn", "cli"} << QStringList{} << 1 << QByteArray("") << none << QByteArray("dsn-setup: cancelled\n");
+    QTest::newRow("--dsn=NAME") << QStringList{"--offscreen", "--accept", "--dsn=cli"} << QStringList{} << 0 << empty_ok << none << none;
+    QTest::newRow("-- ends the options") << QStringList{"--offscreen", "--accept", "--dsn", "cli", "--", "-x=1", "data_path=--y"} << QStringList{} << 0 << QByteArray() << QByteArray("\nDATA_PATH=--y\n") << none;
+    QTest::newRow("an option after -- is an attribute") << QStringList{"--dsn", "cli", "--", "--write"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: not a KEY=VALUE argument: --write\n");
+    QTest::newRow("-V") << QStringList{"-V"} << QStringList{} << 0 << QByteArray("dsn-setup " DSN_SETUP_VERSION "\n") << none << none;
+    QTest::newRow("--library=PATH") << QStringList{"--library=/nonexistent/lib.so", "--config-name"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("cannot load the setup extension /nonexistent/lib.so");
+    QTest::newRow("--dsn twice") << QStringList{"--dsn", "a", "--dsn=b"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: --dsn is given more than once\nusage:");
+    QTest::newRow("DSN= beside --dsn") << QStringList{"--dsn", "a", "DSN=b"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("name the data source with --dsn NAME, not DSN=b");
+    QTest::newRow("KEY=VALUE without --dsn") << QStringList{"--offscreen", "--accept", "schema_path=/srv/zet"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("KEY=VALUE arguments need --dsn NAME");
+    QTest::newRow("--config-name with --dsn") << QStringList{"--config-name", "--dsn", "x"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: --dsn has no effect with --config-name\n");
+    QTest::newRow("--config-name with --offscreen") << QStringList{"--offscreen", "--config-name"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("--offscreen has no effect with --config-name");
+    QTest::newRow("--help with --write") << QStringList{"--help", "--write"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("--write has no effect with --help");
+    QTest::newRow("--version with KEY=VALUE") << QStringList{"--version", "a=b"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("KEY=VALUE arguments have no effect with --version");
+    QTest::newRow("a flag with a value") << QStringList{"--write=yes", "--dsn", "x"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: --write takes no value\n");
+    QTest::newRow("unknown short option") << QStringList{"-x"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: unknown option: -x\n");
+    QTest::newRow("a name with a blank at its end") << QStringList{"--offscreen", "--accept", "--dsn", "sales "} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: not a data source name odbc.ini can hold: \"sales \": it begins or ends with a blank");
+    QTest::newRow("a name with a tab at its start") << QStringList{"--offscreen", "--accept", "--dsn", "\tsales"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("begins or ends with a blank");
+    QTest::newRow("a name with a bracket, without --write") << QStringList{"--offscreen", "--accept", "--dsn", "bad[name"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("not a data source name the ODBC installer accepts");
+    QTest::newRow("a value with a blank at its start") << QStringList{"--offscreen", "--accept", "--dsn", "a", "schema_path= /x"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: the value of schema_path begins or ends with a blank");
+    QTest::newRow("a value with a line break") << QStringList{"--offscreen", "--accept", "--dsn", "a", "schema_path=/a\nSQICOUNT=99"} << QStringList{} << 2 << QByteArray("") << none << QByteArray("dsn-setup: the value of schema_path holds a line break");
     QTest::newRow("config name") << QStringList{"--config-name"} << QStringList{} << 0 << QByteArray("Software\\Quillbay ZET\\Configuration\n") << none << none;
     QTest::newRow("help") << QStringList{"--help"} << QStringList{} << 0 << QByteArray() << QByteArray("Example: dsn-setup") << none;
     QTest::newRow("version") << QStringList{"--version"} << QStringList{} << 0 << QByteArray("dsn-setup " DSN_SETUP_VERSION "\n") << none << none;
@@ -139,6 +175,8 @@ void DsnSetup::command_line()
     QVERIFY2(result.err.contains(err_contains), result.err.constData());
     if (exit_code == 0)
         QVERIFY2(!result.err.contains("dsn-setup:"), result.err.constData());
+    else
+        QVERIFY2(result.err.startsWith("dsn-setup: "), result.err.constData());
 }
 
 void DsnSetup::write_then_read_back()
@@ -152,13 +190,12 @@ void DsnSetup::write_then_read_back()
     const Run first = run({"--offscreen", "--accept", "--write", "--dsn", "saved",
                            "schema_path=/srv/w", "sort_path=", "sort_mem_size=64"});
     QVERIFY2(first.exit_code == 0, first.err.constData());
-    const QByteArray stored = read_file(odbc_ini());
-    for (const char *entry : {"schema_path=/srv/w", "data_path=\n", "sort_path=\n",
-                              "rs_path=", "blob_path=", "sort_mem_size=64", "rs_mem_size=512",
-                              "SQITARGET1=SCHEMA_PATH=/srv/w;DATA_PATH=;",
-                              "SQIDRIVER1=zetodbc_sqi.dll", "SQICOUNT=1", "Driver", "/other"})
-        QVERIFY2(stored.contains(entry), entry);
-    QVERIFY(!stored.contains("/old"));
+    // The entry the section had keeps its line; the others follow it; [other] stays.
+    QCOMPARE(read_file(odbc_ini()),
+             QByteArray("[saved]\nDriver = zet\nschema_path = /srv/w\ndata_path=\nsort_path=\n"
+                        "rs_path=\nblob_path=\nsort_mem_size=64\nrs_mem_size=512\n"
+                        "SQITARGET1=SCHEMA_PATH=/srv/w;DATA_PATH=;\nSQIDRIVER1=zetodbc_sqi.dll\n"
+                        "SQICOUNT=1\n[other]\nschema_path = /other\n"));
 
     const Run second = run({"--offscreen", "--accept", "--dsn", "saved"});
     QCOMPARE(second.exit_code, 0);
@@ -181,12 +218,14 @@ void DsnSetup::write_refused_data()
     QTest::addColumn<QByteArray>("err_contains");
 
     const QString blocked = work.filePath("a-file/odbc.ini");
+    const QString folder = work.filePath("a-folder");
     // clang-format off
     QTest::newRow("bracket in the name") << QStringList{"--dsn", "bad]name"} << QString() << 2 << QByteArray("not a data source name the ODBC installer accepts: \"bad]name\"");
     QTest::newRow("name too long") << QStringList{"--dsn", QString(33, 'n')} << QString() << 2 << QByteArray("at most 32 characters");
     QTest::newRow("empty name") << QStringList{"--dsn", ""} << QString() << 2 << QByteArray("not a data source name");
-    QTest::newRow("line break in a value") << QStringList{"--dsn", "broken", "schema_path=/a\nb=c"} << QString() << 3 << QByteArray("cannot store SCHEMA_PATH in odbc.ini: its value holds a line break");
-    QTest::newRow("odbc.ini cannot be written") << QStringList{"--dsn", "blocked"} << blocked << 3 << QByteArray("the ODBC installer could not write odbc.ini: ");
+    QTest::newRow("line break in a value") << QStringList{"--dsn", "broken", "schema_path=/a\nb=c"} << QString() << 2 << QByteArray("the value of schema_path holds a line break");
+    QTest::newRow("odbc.ini cannot be written") << QStringList{"--dsn", "blocked"} << blocked << 3 << QByteArray("cannot store the settings in " + QFile::encodeName(blocked) + ", which stays as it was: ");
+    QTest::newRow("odbc.ini is a folder") << QStringList{"--dsn", "folder"} << folder << 3 << QByteArray("is not a regular file");
     // clang-format on
 }
 
@@ -200,6 +239,7 @@ void DsnSetup::write_refused()
     QFile blocker(work.filePath("a-file"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    QVERIFY(QDir(work.path()).mkpath("a-folder"));
     QFile::remove(this->odbc_ini());
     QStringList environment;
     if (!odbc_ini.isEmpty())
@@ -226,6 +266,112 @@ void DsnSetup::screenshots()
     QCOMPARE(unwritable.exit_code, 3);
     QVERIFY(unwritable.err.contains("cannot save the picture"));
     QVERIFY(unwritable.out.isEmpty());
+}
+
+void DsnSetup::standard_output_fails_data()
+{
+    QTest::addColumn<QString>("output_file");
+    QTest::addColumn<int>("how"); // 0: output_file, 1: closed, 2: a pipe nobody reads
+    QTest::addColumn<QByteArray>("err_contains");
+    QTest::newRow("full") << "/dev/full" << 0 << QByteArray("No space left on device");
+    QTest::newRow("closed") << QString() << 1 << QByteArray("it is closed");
+    QTest::newRow("closed pipe") << QString() << 2 << QByteArray("Broken pipe");
+}
+
+// The write comes first and stays; the failed output is an output error, not a crash.
+void DsnSetup::standard_output_fails()
+{
+    QFETCH(QString, output_file);
+    QFETCH(int, how);
+    QFETCH(QByteArray, err_contains);
+
+    std::function<void()> child;
+    if (how == 1)
+        child = [] { ::close(STDOUT_FILENO); };
+    if (how == 2)
+        child = [] {
+            int ends[2];
+            if (::pipe(ends) == 0) {
+                ::close(ends[0]);
+                ::dup2(ends[1], STDOUT_FILENO);
+                ::close(ends[1]);
+            }
+        };
+    QFile::remove(odbc_ini());
+    const Run result = run({"--offscreen", "--accept", "--write", "--dsn", "out", "rs_path=/r"}, {},
+                           child, output_file);
+    QVERIFY2(result.exit_code == 3, result.err.constData());
+    QVERIFY2(result.err.startsWith("dsn-setup: cannot write to standard output: "),
+             result.err.constData());
+    QVERIFY2(result.err.contains(err_contains), result.err.constData());
+    QVERIFY(read_file(odbc_ini())
+                .startsWith("[out]\nschema_path=\ndata_path=\nsort_path=\n"
+                            "rs_path=/r\n"));
+
+    for (const QStringList &arguments : {QStringList{"--version"}, QStringList{"--help"}}) {
+        const Run printing = run(arguments, {}, child, output_file);
+        QCOMPARE(printing.exit_code, 3);
+        QVERIFY2(printing.err.contains(err_contains), printing.err.constData());
+    }
+}
+
+void DsnSetup::no_dialog_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("scripted") << QStringList{"--offscreen", "--accept", "--dsn", "x"};
+    QTest::newRow("as under the driver's setup") << QStringList{"--dsn", "x", "--write"};
+}
+
+// An extension that returns without showing its dialog was not cancelled by anyone.
+void DsnSetup::no_dialog()
+{
+    QFETCH(QStringList, arguments);
+    QFile::remove(odbc_ini());
+    const Run result =
+        run(arguments + QStringList{"--library", QStringLiteral(NO_DIALOG_EXTENSION_PATH)},
+            {"QT_QPA_PLATFORM=offscreen"});
+    QVERIFY2(result.exit_code == 2, result.err.constData());
+    QCOMPARE(result.err, QByteArray("dsn-setup: no dialog could be shown: the setup extension "
+                                    "returned without one\n"));
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(!QFile::exists(odbc_ini()));
+}
+
+// Every option --help names is in the manual page, which man renders without a warning.
+void DsnSetup::man_page_names_every_option()
+{
+    const Run help = run({"--help"});
+    QCOMPARE(help.exit_code, 0);
+    QStringList options;
+    const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[A-Za-z][\\w-]*|--)(?![\\w-])"));
+    for (const auto &match : option.globalMatch(QString::fromUtf8(help.out)))
+        options.append(match.captured(1));
+    options.removeDuplicates();
+    for (const char *expected : {"--dsn", "--write", "--help", "-h", "-V", "--"})
+        QVERIFY2(options.contains(QLatin1String(expected)), expected);
+
+    QProcess man;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("MANWIDTH", "80");
+    environment.insert("LC_ALL", "C.UTF-8");
+    man.setProcessEnvironment(environment);
+    man.start("man", {"--warnings", "-l", QStringLiteral(DSN_SETUP_MAN_PAGE)});
+    QVERIFY2(man.waitForFinished(30000), "man did not finish");
+    const QByteArray warnings = man.readAllStandardError();
+    QCOMPARE(man.exitCode(), 0);
+    QVERIFY2(warnings.isEmpty(), warnings.constData());
+    // man hyphenates and justifies: compare the words without the line breaks.
+    QString page = QString::fromUtf8(man.readAllStandardOutput());
+    page.replace(QChar(0x2010), QLatin1Char('-')).replace(QChar(0x2212), QLatin1Char('-'));
+    for (const char *section :
+         {"SYNOPSIS", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES", "EXAMPLES"})
+        QVERIFY2(page.contains(QLatin1String("\n") + QLatin1String(section) + '\n'), section);
+    for (const QString &name : options) {
+        const QRegularExpression in_page(QStringLiteral("(?<![\\w-])") +
+                                         QRegularExpression::escape(name) +
+                                         QStringLiteral("(?![\\w-])"));
+        QVERIFY2(page.contains(in_page), qPrintable(name));
+    }
 }
 
 QTEST_APPLESS_MAIN(DsnSetup)

@@ -93,6 +93,22 @@ else
     fail "the dialog never showed: $(head -c 2000 "$work/err")"
 fi
 
+echo "# a schema path typed with a blank at its end, then OK with --write"
+start --dsn e2e-blank --write
+if window=$(find_window); then
+    click "$window" "${schema_field[@]}"
+    xdotool type --delay 10 '/srv/blank '
+    click "$window" "${ok_button[@]}"
+    finish
+    [ "$status" = 3 ] || fail "a blank-ended value exited $status: $(cat "$work/err")"
+    grep -q '^dsn-setup: cannot store SCHEMA_PATH in odbc.ini: its value begins or ends with a blank' "$work/err" ||
+        fail "no reason for the refused value: $(cat "$work/err")"
+    ! grep -qs 'e2e-blank' "$ODBCINI" || fail "the refused value was written: $(cat "$ODBCINI")"
+    grep -qx 'SCHEMA_PATH=/srv/blank ' "$work/out" || fail "the pairs were not printed: $(cat "$work/out")"
+else
+    fail "the dialog never showed: $(head -c 2000 "$work/err")"
+fi
+
 echo "# Escape"
 start --dsn e2e-escape
 if window=$(find_window); then
@@ -121,5 +137,5 @@ else
     fail "the dialog never showed: $(head -c 2000 "$work/err")"
 fi
 
-echo "$((3 - failures)) passed, $failures failed"
+echo "$((4 - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

@@ -1,0 +1,446 @@
+// dsn-setup --write against real odbc.ini files, real unixODBC and real processes: what stays
+// byte for byte, concurrent writers and readers, writers killed midway, a file system that
+// fills up, and files it must refuse to replace.
+#include "support/child_environment.h"
+#include "support/files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Process = std::unique_ptr<QProcess>;
+
+struct Run
+{
+    int exit_code;
+    QByteArray out;
+    QByteArray err;
+};
+
+// What --accept stores for a data source whose section holds nothing of ours.
+QByteArray accepted_entries(const QByteArray &schema_path = {})
+{
+    return "schema_path=" + schema_path +
+           "\ndata_path=\nsort_path=\nrs_path=\nblob_path=\nsort_mem_size=4\nrs_mem_size=512\n"
+           "SQITARGET1=SCHEMA_PATH=" +
+           schema_path + ";DATA_PATH=;\nSQIDRIVER1=zetodbc_sqi.dll\nSQICOUNT=1\n";
+}
+
+// The value of KEY in dsn-setup's printed pairs.
+QByteArray printed(const QByteArray &out, const QByteArray &key)
+{
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith(key + '='))
+            return line.mid(key.size() + 1);
+    }
+    return "(absent)";
+}
+
+} // namespace
+
+class DsnSetupWrite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keeps_every_other_byte_data();
+    void keeps_every_other_byte();
+    void keeps_mode_owner_and_link();
+    void refuses_to_replace_data();
+    void refuses_to_replace();
+    void concurrent_writers_and_a_reader();
+    void killed_writer_leaves_old_or_new();
+    void full_or_read_only_file_system();
+    void no_permission();
+
+private:
+    // dsn-setup, started with odbc_ini as $ODBCINI; child runs in the child process just before
+    // dsn-setup starts.
+    Process start(const QStringList &arguments, const QString &odbc_ini,
+                  const std::function<void()> &child = {}) const;
+    Run finish(QProcess &process) const;
+    Run run(const QStringList &arguments, const QString &odbc_ini) const
+    {
+        const Process process = start(arguments, odbc_ini);
+        return finish(*process);
+    }
+    Run write(const QByteArray &dsn, const QString &odbc_ini, const QStringList &more = {}) const
+    {
+        return run(
+            QStringList{"--offscreen", "--accept", "--write", "--dsn", QString::fromLatin1(dsn)} +
+                more,
+            odbc_ini);
+    }
+    // The new files in folder that were never renamed over their odbc.ini.
+    QStringList leftovers(const QString &folder) const;
+
+    QTemporaryDir work;
+};
+
+void DsnSetupWrite::initTestCase()
+{
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkpath("runtime"));
+    QVERIFY(QDir(work.path()).mkpath("system"));
+    QFile::setPermissions(work.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+Process DsnSetupWrite::start(const QStringList &arguments, const QString &odbc_ini,
+                             const std::function<void()> &child) const
+{
+    auto process = std::make_unique<QProcess>();
+    if (child)
+        process->setChildProcessModifier(child);
+    process->setProcessEnvironment(
+        child_environment({"ODBCINI=" + odbc_ini, "ODBCSYSINI=" + work.filePath("system"),
+                           "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM"}));
+    process->setWorkingDirectory(work.path());
+    process->start(QStringLiteral(DSN_SETUP_PATH), arguments);
+    return process;
+}
+
+Run DsnSetupWrite::finish(QProcess &process) const
+{
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        qFatal("dsn-setup did not finish normally: %s", process.readAllStandardError().constData());
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QStringList DsnSetupWrite::leftovers(const QString &folder) const
+{
+    return QDir(folder)
+        .entryList(QDir::Files | QDir::Hidden | QDir::System)
+        .filter(QStringLiteral(".dsn-setup-"));
+}
+
+void DsnSetupWrite::keeps_every_other_byte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("section"); // the target section as it is
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QByteArray>("expected_section");
+
+    const QByteArray long_line = "long = " + QByteArray(100000, 'L') + '\n';
+    // clang-format off
+    QTest::newRow("comments, a 100,000-character line, other sections")
+        << "# top comment\n;\n[other]\nDriver   =  zet \n" + long_line + "; inside\n\n"
+        << QByteArray("[target]\nschema_path = /kept\n# note\nExtra=1\n")
+        << QByteArray("\n# leads into after\n[after]\n;k = v\nk=v")
+        << "[target]\nschema_path = /kept\n# note\nExtra=1\n" + accepted_entries("/kept").mid(18);
+    QTest::newRow("a new section after a file without its last line break")
+        << QByteArray("[other]\r\nk = v\r\n;c") << QByteArray() << QByteArray()
+        << "\n\n[target]\n" + accepted_entries();
+    QTest::newRow("the section in another case, blank-padded, CRLF lines")
+        << QByteArray("[a]\r\n") << QByteArray("  [ TARGET ]\r\nSCHEMA_PATH=/p\r\n") << QByteArray("[b]\r\n")
+        << "  [ TARGET ]\r\nSCHEMA_PATH=/p\r\n" + accepted_entries("/p").mid(15).replace("\n", "\r\n");
+    // clang-format on
+}
+
+void DsnSetupWrite::keeps_every_other_byte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, section);
+    QFETCH(QByteArray, after);
+    QFETCH(QByteArray, expected_section);
+
+    const QString file = work.filePath("faithful.ini");
+    write_file(file, before + section + after);
+    const Run result = write("target", file);
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QCOMPARE(read_file(file), before + expected_section + after);
+    // What it printed is what the next run reads back.
+    const Run again = run({"--offscreen", "--accept", "--dsn", "target"}, file);
+    QCOMPARE(again.out, result.out);
+    QVERIFY(leftovers(work.path()).filter("faithful").isEmpty());
+}
+
+void DsnSetupWrite::keeps_mode_owner_and_link()
+{
+    QVERIFY(QDir(work.path()).mkpath("elsewhere"));
+    const QString target = work.filePath("elsewhere/real.ini");
+    const QString link = work.filePath("link.ini");
+    write_file(target, "[k]\nx=1\n");
+    QFile::remove(link);
+    QVERIFY(QFile::link("elsewhere/real.ini", link));
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+
+    const Run result = write("linked", link);
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(read_file(target), "[k]\nx=1\n\n[linked]\n" + accepted_entries());
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(status.st_nlink, nlink_t(1));
+    if (root)
+        QCOMPARE(status.st_uid, uid_t(65534));
+    // The lock lies beside the file the link leads to, which is what every writer locks.
+    QVERIFY(QFile::exists(target + ".lock"));
+    QVERIFY(!QFile::exists(link + ".lock"));
+    if (!root)
+        QSKIP("not root: the owner could not be set to another user");
+}
+
+void DsnSetupWrite::refuses_to_replace_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("hard_link");
+    QTest::addColumn<QByteArray>("err_contains");
+
+    // unixODBC reads lines in pieces of 999 characters: a piece that begins with "[target]"
+    // opens a section of that name for it, ahead of the real one.
+    const QByteArray hidden_section =
+        "[other]\nlong = " + QByteArray(992, 'a') + "[target] and more\nk=v\n[target]\n";
+    // clang-format off
+    QTest::newRow("two hard links") << QByteArray("[a]\n") << true << QByteArray("has 2 hard links");
+    QTest::newRow("a file the installer cannot read") << QByteArray("stray=1\n[a]\n") << false << QByteArray("the ODBC installer cannot read it");
+    QTest::newRow("the installer reads another section") << hidden_section << false << QByteArray("the installer reads schema_path back as \"(nothing)\"");
+    // clang-format on
+}
+
+// The old file stays byte for byte, and the program says why.
+void DsnSetupWrite::refuses_to_replace()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, hard_link);
+    QFETCH(QByteArray, err_contains);
+
+    const QString file = work.filePath("refused.ini");
+    const QString other_name = work.filePath("refused-too.ini");
+    QFile::remove(other_name);
+    write_file(file, content);
+    if (hard_link)
+        QCOMPARE(
+            ::link(QFile::encodeName(file).constData(), QFile::encodeName(other_name).constData()),
+            0);
+    const Run result = write("target", file, {"schema_path=/new"});
+    QVERIFY2(result.exit_code == 3, result.err.constData());
+    QVERIFY2(result.err.startsWith("dsn-setup: cannot store the settings in " +
+                                   QFile::encodeName(file) + ", which stays as it was: "),
+             result.err.constData());
+    QVERIFY2(result.err.contains(err_contains), result.err.constData());
+    QCOMPARE(read_file(file), content);
+    // The pairs are printed all the same, so that nothing typed is lost.
+    QCOMPARE(printed(result.out, "SCHEMA_PATH"), QByteArray("/new"));
+    QVERIFY(leftovers(work.path()).filter("refused").isEmpty());
+    QFile::remove(other_name);
+}
+
+// Four writers of their own data sources, two writers of one shared data source and a reader of
+// it, together, round after round: no section is lost, the untouched section stays byte for
+// byte, and the reader sees one version of the shared section, never a mix.
+void DsnSetupWrite::concurrent_writers_and_a_reader()
+{
+    const QString file = work.filePath("shared.ini");
+    const QByteArray kept = "; kept by hand\n[keep]\nDriver = zet\nschema_path = /keep\n\n";
+    auto paths = [](const QByteArray &value) {
+        QStringList arguments;
+        for (const char *key : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path"})
+            arguments << QString::fromLatin1(key) + '=' + QString::fromLatin1(value);
+        return arguments;
+    };
+    const QByteArray initial_shared =
+        "[shared]\nschema_path=/0\ndata_path=/0\nsort_path=/0\nrs_path=/0\nblob_path=/0\n";
+    const int rounds = 20;
+    for (int round = 1; round <= rounds; ++round) {
+        write_file(file, kept + initial_shared);
+        std::vector<Process> writers;
+        for (int n = 1; n <= 4; ++n)
+            writers.push_back(
+                start({"--offscreen", "--accept", "--write", "--dsn", QStringLiteral("w%1").arg(n),
+                       QStringLiteral("schema_path=/w%1/%2").arg(n).arg(round)},
+                      file));
+        for (const char *value : {"/a", "/b"})
+            writers.push_back(start(
+                QStringList{"--offscreen", "--accept", "--write", "--dsn", "shared"} + paths(value),
+                file));
+        const Process reader = start({"--offscreen", "--accept", "--dsn", "shared"}, file);
+        for (const Process &writer : writers) {
+            const Run result = finish(*writer);
+            QVERIFY2(result.exit_code == 0, result.err.constData());
+        }
+        const Run read = finish(*reader);
+        QVERIFY2(read.exit_code == 0, read.err.constData());
+
+        const QByteArray now = read_file(file);
+        QVERIFY2(now.startsWith(kept), qPrintable(QStringLiteral("round %1").arg(round)));
+        for (int n = 1; n <= 4; ++n) {
+            const QByteArray section =
+                QStringLiteral("[w%1]\n").arg(n).toLatin1() +
+                accepted_entries(QStringLiteral("/w%1/%2").arg(n).arg(round).toLatin1());
+            QVERIFY2(now.contains(section), now.constData());
+        }
+        const QByteArray seen = printed(read.out, "SCHEMA_PATH");
+        QVERIFY2(seen == "/0" || seen == "/a" || seen == "/b", read.out.constData());
+        for (const char *key : {"DATA_PATH", "SORT_PATH", "RS_PATH", "BLOB_PATH"})
+            QVERIFY2(printed(read.out, key) == seen, read.out.constData());
+    }
+}
+
+// Killed at random moments, with SIGKILL or SIGTERM, a writer leaves either the old file or the
+// new one, byte for byte; never an empty or a cut one.
+void DsnSetupWrite::killed_writer_leaves_old_or_new()
+{
+    const QString file = work.filePath("killed.ini");
+    QByteArray old;
+    for (int section = 0; section < 2000; ++section)
+        old += "[s" + QByteArray::number(section) + "]\nDriver = zet\nschema_path = /srv/" +
+               QByteArray::number(section) + "\n\n";
+    old += "[target]\nschema_path = /old\n";
+    write_file(file, old);
+    QElapsedTimer clock;
+    clock.start();
+    const Run complete = write("target", file, {"schema_path=/new"});
+    const qint64 duration = clock.elapsed();
+    QVERIFY2(complete.exit_code == 0, complete.err.constData());
+    const QByteArray written = read_file(file);
+    QVERIFY(written != old);
+
+    int left_old = 0;
+    int left_new = 0;
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        write_file(file, old);
+        const Process writer = start(
+            {"--offscreen", "--accept", "--write", "--dsn", "target", "schema_path=/new"}, file);
+        QVERIFY(writer->waitForStarted());
+        QThread::msleep(QRandomGenerator::global()->bounded(quint32(duration + 1)));
+        ::kill(pid_t(writer->processId()), attempt % 2 ? SIGTERM : SIGKILL);
+        writer->waitForFinished(60000);
+        const QByteArray now = read_file(file);
+        QVERIFY2(now == old || now == written,
+                 qPrintable(QStringLiteral("attempt %1: %2 bytes").arg(attempt).arg(now.size())));
+        ++(now == old ? left_old : left_new);
+    }
+    qInfo("%d kills left the old file, %d the new one (a full run takes %lld ms)", left_old,
+          left_new, duration);
+    // Files of writers killed before their rename.
+    for (const QString &name : leftovers(work.path()).filter("killed.ini.dsn-setup-"))
+        QFile::remove(work.filePath(name));
+}
+
+// A writer that runs out of space, or meets a read-only file system, exits 3 and leaves odbc.ini
+// as it was: an update, a new section, and a file that does not exist yet.
+void DsnSetupWrite::full_or_read_only_file_system()
+{
+    QTemporaryDir mount_point;
+    QVERIFY(mount_point.isValid());
+    const QByteArray where = QFile::encodeName(mount_point.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") !=
+        0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (%1): needs root and "
+                                        "a system that lets it mount")
+                             .arg(QString::fromLocal8Bit(strerror(errno)))));
+    struct Unmount
+    {
+        QByteArray where;
+        ~Unmount() { ::umount2(where.constData(), MNT_DETACH); }
+    } unmount{where};
+
+    const QString folder = mount_point.path();
+    const QString file = folder + "/odbc.ini";
+    const QString absent = folder + "/absent.ini";
+    // 40 KiB of other sections, then the target; the rest of the 64 KiB goes to a filler.
+    QByteArray old;
+    while (old.size() < 40 * 1024)
+        old += "[s" + QByteArray::number(old.size()) + "]\nDriver = zet\n";
+    old += "[target]\nschema_path = /old\n";
+    write_file(file, old);
+    {
+        QFile filler(folder + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const QList<QPair<QByteArray, QString>> cases{
+        {"target", file}, {"fresh", file}, {"target", absent}};
+    for (const auto &[dsn, ini] : cases) {
+        const Run full = write(dsn, ini);
+        QVERIFY2(full.exit_code == 3, full.err.constData());
+        QVERIFY2(full.err.contains("No space left on device"), full.err.constData());
+        QVERIFY2(full.err.contains("which stays as it was"), full.err.constData());
+    }
+    QCOMPARE(read_file(file), old);
+    // Nothing written; unixODBC's own reading, for the dialog, makes a missing file empty.
+    QVERIFY(read_file(absent).isEmpty());
+
+    QVERIFY(QFile::remove(folder + "/filler"));
+    QCOMPARE(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const Run read_only = write("target", file);
+    QVERIFY2(read_only.exit_code == 3, read_only.err.constData());
+    QVERIFY2(read_only.err.contains("Read-only file system"), read_only.err.constData());
+    QCOMPARE(read_file(file), old);
+    QVERIFY(leftovers(folder).isEmpty());
+}
+
+// A folder the writer may not create files in: exit 3, and the file stays as it was. Root may
+// create files anywhere, so as root the writer runs as nobody.
+void DsnSetupWrite::no_permission()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray old = "[a]\nk=1\n";
+    write_file(file, old);
+    const QByteArray where = QFile::encodeName(folder.path());
+    std::function<void()> as_nobody;
+    if (::geteuid() == 0) {
+        QCOMPARE(::chmod(where.constData(), 0755), 0);
+        as_nobody = [] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        };
+    } else {
+        QCOMPARE(::chmod(where.constData(), 0555), 0);
+    }
+    const Process writer =
+        start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file, as_nobody);
+    const Run result = finish(*writer);
+    ::chmod(where.constData(), 0700);
+    QVERIFY2(result.exit_code == 3, result.err.constData());
+    QVERIFY2(result.err.contains("which stays as it was: cannot open the lock file " +
+                                 QFile::encodeName(file) + ".lock: Permission denied"),
+             result.err.constData());
+    QCOMPARE(read_file(file), old);
+    QVERIFY(leftovers(folder.path()).isEmpty());
+
+    // With the lock file there, it is the new file that cannot be made.
+    write_file(file + ".lock", {});
+    ::chmod(where.constData(), ::geteuid() == 0 ? 0755 : 0555);
+    const Process again =
+        start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file, as_nobody);
+    const Run second = finish(*again);
+    ::chmod(where.constData(), 0700);
+    QVERIFY2(second.exit_code == 3, second.err.constData());
+    QVERIFY2(second.err.contains("cannot create a file in " + where + ": Permission denied"),
+             second.err.constData());
+    QCOMPARE(read_file(file), old);
+}
+
+QTEST_APPLESS_MAIN(DsnSetupWrite)
+#include "tst_dsn_setup_write.moc"
