@@ -2,9 +2,12 @@
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
+#include "support/typing.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -48,11 +51,20 @@ private slots:
     void edited_values_data();
     void edited_values();
     void typed_text();
+    void numbers_in_every_locale_data();
+    void numbers_in_every_locale();
+    void cleanup();
 
 private:
     Extension extension;
     QTemporaryDir work;
+    const QLocale start_locale;
 };
+
+void Saving::cleanup()
+{
+    QLocale::setDefault(start_locale);
+}
 
 void Saving::initTestCase()
 {
@@ -148,6 +160,45 @@ void Saving::typed_text()
     QCOMPARE(pairs.at(1), QByteArray("DATA_PATH=/srv/typed"));
     QCOMPARE(pairs.at(5), QByteArray("SORT_MEM_SIZE=12"));
     QCOMPARE(pairs.at(7), QByteArray("SQITARGET1=SCHEMA_PATH=;DATA_PATH=/srv/typed;"));
+}
+
+void Saving::numbers_in_every_locale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("own_digits");
+
+    QTest::newRow("C") << "C" << false;
+    QTest::newRow("German") << "de_DE" << false;
+    for (const char *name : {"ar_EG", "fa_IR", "bn_BD", "my_MM", "mr_IN"})
+        QTest::newRow(name) << name << true;
+}
+
+// The spin boxes show their numbers in the user's locale; the pairs carry them in plain decimal,
+// whether set or typed in the locale's own digits. 60789 and 12345 hold every digit.
+void Saving::numbers_in_every_locale()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, own_digits);
+    QLocale user(locale);
+    QLocale::setDefault(user);
+    // As a spin box shows its number.
+    user.setNumberOptions(QLocale::OmitGroupSeparator);
+
+    QString sort_shown;
+    const auto pairs = press_ok_after(extension, {{"DSN", "locale"}}, [&](QWidget *dialog) {
+        child<QTabWidget>(dialog, "tab")->setCurrentIndex(1);
+        auto sort = child<QSpinBox>(dialog, "sort_spin");
+        sort->setValue(60789);
+        sort_shown = sort->text();
+        auto rs = child<QSpinBox>(dialog, "rs_spin");
+        rs->setFocus();
+        rs->selectAll();
+        type_text(rs, user.toString(12345));
+    });
+    QCOMPARE(sort_shown, user.toString(60789) + " Kb");
+    QCOMPARE(sort_shown.contains(QRegularExpression("[0-9]")), !own_digits);
+    QCOMPARE(pairs.at(5), QByteArray("SORT_MEM_SIZE=60789"));
+    QCOMPARE(pairs.at(6), QByteArray("RS_MEM_SIZE=12345"));
 }
 
 QTEST_MAIN(Saving)
