@@ -33,6 +33,8 @@ private slots:
     void write_refused_data();
     void write_refused();
     void screenshots();
+    void numbers_in_the_users_locale_data();
+    void numbers_in_the_users_locale();
 
 private:
     // Runs dsn-setup in the work folder; environment holds NAME=value to set, NAME to remove.
@@ -208,6 +210,26 @@ void DsnSetup::screenshots()
     QCOMPARE(unwritable.exit_code, 3);
     QVERIFY(unwritable.err.contains("cannot save the picture"));
     QVERIFY(unwritable.out.isEmpty());
+}
+
+void DsnSetup::numbers_in_the_users_locale_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale :
+         {"ar_EG.UTF-8", "fa_IR.UTF-8", "bn_BD.UTF-8", "my_MM.UTF-8", "mr_IN.UTF-8", "de_DE.UTF-8"})
+        QTest::newRow(locale) << locale;
+}
+
+// The toolkit takes the user's locale from the environment, glibc's locales installed or not.
+void DsnSetup::numbers_in_the_users_locale()
+{
+    QFETCH(QString, locale);
+    const Run result = run(
+        {"--offscreen", "--accept", "--dsn", "locale", "sort_mem_size=60789", "rs_mem_size=12345"},
+        {"LANG=" + locale, "LC_ALL=" + locale, "LC_NUMERIC", "LANGUAGE"});
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QVERIFY2(result.out.contains("\nSORT_MEM_SIZE=60789\nRS_MEM_SIZE=12345\n"),
+             result.out.constData());
 }
 
 QTEST_APPLESS_MAIN(DsnSetup)
