@@ -35,6 +35,7 @@ private slots:
     void screenshots();
     void numbers_in_the_users_locale_data();
     void numbers_in_the_users_locale();
+    void latin1_value_kept();
 
 private:
     // Runs dsn-setup in the work folder; environment holds NAME=value to set, NAME to remove.
@@ -230,6 +231,19 @@ void DsnSetup::numbers_in_the_users_locale()
     QVERIFY2(result.exit_code == 0, result.err.constData());
     QVERIFY2(result.out.contains("\nSORT_MEM_SIZE=60789\nRS_MEM_SIZE=12345\n"),
              result.out.constData());
+}
+
+// A value that is not UTF-8 goes back to odbc.ini byte for byte when the user leaves it alone.
+void DsnSetup::latin1_value_kept()
+{
+    write_file(odbc_ini(), "[latin1]\nschema_path = /srv/caf\xe9\n");
+    const Run result = run({"--offscreen", "--accept", "--write", "--dsn", "latin1"});
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QVERIFY2(result.out.startsWith("SCHEMA_PATH=/srv/caf\xe9\n"), result.out.constData());
+    const QByteArray stored = read_file(odbc_ini());
+    QVERIFY2(stored.contains("schema_path=/srv/caf\xe9\n"), stored.constData());
+    QVERIFY2(stored.contains("SQITARGET1=SCHEMA_PATH=/srv/caf\xe9;DATA_PATH=;\n"),
+             stored.constData());
 }
 
 QTEST_APPLESS_MAIN(DsnSetup)

@@ -1,8 +1,8 @@
 #include "dialog/setup.h"
 
+#include "dialog/border_field.h"
 #include "entry/per_call_state.h"
 #include "host/support_library.h"
-#include "platform/border_text.h"
 #include "settings/pairs.h"
 
 #include <QLineEdit>
@@ -14,10 +14,10 @@ namespace {
 
 settings::PathText path_text(const QLineEdit *field)
 {
-    const QString text = field->text();
-    if (text.isNull())
+    const QByteArray bytes = BorderField::bytes(field);
+    if (bytes.isNull())
         return std::nullopt;
-    return platform::to_border_text(text).toStdString();
+    return bytes.toStdString();
 }
 
 // The spin box shows its number in its locale's digits (Arabic-Indic under ar_EG, Bengali under
