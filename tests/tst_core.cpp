@@ -178,7 +178,7 @@ void Core::border_text()
 
 void Core::null_stays_null()
 {
-    QVERIFY(platform::from_border_text(nullptr).isNull());
+    QVERIFY(platform::read_border_text(nullptr).text.isNull());
     QVERIFY(platform::to_border_text(QString()).isNull());
     QVERIFY(!platform::to_border_text(QString("")).isNull());
 }

@@ -124,11 +124,6 @@ BorderText read_border_text(const char *bytes)
 #endif
 }
 
-QString from_border_text(const char *text)
-{
-    return read_border_text(text).text;
-}
-
 QByteArray to_border_text(const QString &text, BorderEncoding came_in)
 {
     if (text.isNull())

@@ -27,7 +27,6 @@ struct BorderText
 
 // Null gives a null text. Every byte is kept, a leading byte order mark too.
 BorderText read_border_text(const char *bytes);
-QString from_border_text(const char *text);
 
 // The text at the border: in the encoding it came in where that holds every character of it,
 // else in UTF-8 (on Windows always Latin-1). A null string gives a null array. A character that
