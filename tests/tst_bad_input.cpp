@@ -98,7 +98,7 @@ void BadInput::cases_data()
     // Each row reads sections of its own: the installer keeps what it read for a while.
     // clang-format off
     QTest::newRow("1 MiB values") << odd << Attributes{{"DSN", "big"}, {"schema_path", mib}, {"data_path", mib_utf8}, {"sort_mem_size", "1" + QByteArray(1 << 20, '0')}}
-        << QStringList{QString(128, 'a'), QString(128, QChar(0xe9)), e, e, e} << 64000 << 512;
+        << QStringList{QString(128, 'a'), QString(64, QChar(0xe9)), e, e, e} << 64000 << 512;
     QTest::newRow("1 MiB DSN name") << odd << Attributes{{"DSN", QByteArray(1 << 20, 'M')}} << defaults << 4 << 512;
     QTest::newRow("control characters, = and ;") << odd << Attributes{{"DSN", "controls"}, {"schema_path", controls}, {"rs_path", "=;=;"}}
         << QStringList{QString::fromLatin1(controls), e, e, "=;=;", e} << 4 << 512;

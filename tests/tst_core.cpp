@@ -1,5 +1,6 @@
 // The extension's inner parts on their own: the pairs built on OK, the number and text rules,
-// and loading when no ODBC installer library can be loaded.
+// the path fields' byte limit, and loading when no ODBC installer library can be loaded.
+#include "dialog/border_field.h"
 #include "dialog/setup.h"
 #include "platform/border_text.h"
 #include "platform/odbc_installer.h"
@@ -7,6 +8,9 @@
 #include "settings/pairs.h"
 #include "support/extension_host.h"
 #include "support/setup_fields.h"
+#include "support/typing.h"
+
+#include <QClipboard>
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -15,9 +19,32 @@
 
 #include <climits>
 
+using platform::BorderEncoding;
 using settings::PathText;
 using Paths = std::array<PathText, settings::path_count>;
+using FieldEdit = std::function<void(QLineEdit *)>;
 Q_DECLARE_METATYPE(Paths)
+Q_DECLARE_METATYPE(BorderEncoding)
+Q_DECLARE_METATYPE(FieldEdit)
+
+namespace {
+
+QString utf8(const char *bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+// n copies of a text.
+QString times(int n, const QString &text)
+{
+    return text.repeated(n);
+}
+
+const QString grin = utf8("\xf0\x9f\x98\x80"); // outside the BMP: two UTF-16 units, 4 bytes
+const QString sun = utf8("\xe6\x97\xa5");      // 3 bytes
+const QString e_acute = utf8("\xc3\xa9");      // 2 bytes, 1 in Latin-1
+
+} // namespace
 
 class Core : public QObject
 {
@@ -31,6 +58,14 @@ private slots:
     void border_text_data();
     void border_text();
     void null_stays_null();
+    void written_encoding_data();
+    void written_encoding();
+    void fit_border_text_data();
+    void fit_border_text();
+    void field_limit_data();
+    void field_limit();
+    void field_bytes_data();
+    void field_bytes();
     void missing_installer_library();
     void installer_reads_the_profile();
 };
@@ -98,39 +133,238 @@ void Core::border_text_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("back");
+    QTest::addColumn<BorderEncoding>("encoding");
+    QTest::addColumn<QByteArray>("utf8_back"); // what the text is in UTF-8
 
-    QTest::newRow("ASCII") << QByteArray("/srv/zet") << QStringLiteral("/srv/zet")
+    const auto utf8_in = BorderEncoding::utf8;
+    const auto latin1_in = BorderEncoding::latin1;
+    QTest::newRow("ASCII") << QByteArray("/srv/zet") << QStringLiteral("/srv/zet") << utf8_in
                            << QByteArray("/srv/zet");
     QTest::newRow("UTF-8") << QByteArray("/data/\xe6\x97\xa5\xe6\x9c\xac")
-                           << QString::fromUtf8("/data/\xe6\x97\xa5\xe6\x9c\xac")
+                           << utf8("/data/\xe6\x97\xa5\xe6\x9c\xac") << utf8_in
                            << QByteArray("/data/\xe6\x97\xa5\xe6\x9c\xac");
     // Not UTF-8: read as Latin-1, so no byte becomes a replacement character.
-    QTest::newRow("Latin-1") << QByteArray("caf\xe9") << QString::fromUtf8("caf\xc3\xa9")
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9") << utf8("caf\xc3\xa9") << latin1_in
                              << QByteArray("caf\xc3\xa9");
-    QTest::newRow("cut UTF-8") << QByteArray("\xe6\x97") << QString::fromUtf8("\xc3\xa6\xc2\x97")
+    QTest::newRow("cut UTF-8") << QByteArray("\xe6\x97") << utf8("\xc3\xa6\xc2\x97") << latin1_in
                                << QByteArray("\xc3\xa6\xc2\x97");
-    QTest::newRow("empty") << QByteArray("") << QString("") << QByteArray("");
+    // UTF-8 that spells a surrogate is no UTF-8.
+    QTest::newRow("encoded surrogate")
+        << QByteArray("\xed\xa0\x80") << utf8("\xc3\xad\xc2\xa0\xc2\x80") << latin1_in
+        << QByteArray("\xc3\xad\xc2\xa0\xc2\x80");
+    QTest::newRow("byte order mark kept")
+        << QByteArray("\xef\xbb\xbf/x") << QChar(0xfeff) + QString("/x") << utf8_in
+        << QByteArray("\xef\xbb\xbf/x");
+    QTest::newRow("empty") << QByteArray("") << QString("") << utf8_in << QByteArray("");
 }
 
 void Core::border_text()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QFETCH(QByteArray, back);
+    QFETCH(BorderEncoding, encoding);
+    QFETCH(QByteArray, utf8_back);
 
-    const QString read = platform::from_border_text(bytes.constData());
-    QCOMPARE(read, text);
-    QVERIFY(!read.isNull());
-    QVERIFY(!read.contains(QChar::ReplacementCharacter));
-    QCOMPARE(platform::to_border_text(read), back);
+    const platform::BorderText read = platform::read_border_text(bytes.constData());
+    QCOMPARE(read.text, text);
+    QCOMPARE(read.encoding, encoding);
+    QVERIFY(!read.text.isNull());
+    QVERIFY(!read.text.contains(QChar::ReplacementCharacter));
+    // In the encoding it came in, every text goes back to its bytes.
+    QCOMPARE(platform::to_border_text(read.text, read.encoding), bytes);
+    QCOMPARE(platform::to_border_text(read.text), utf8_back);
+    QCOMPARE(platform::border_size(read.text, read.encoding), bytes.size());
 }
 
 void Core::null_stays_null()
 {
-    QVERIFY(platform::from_border_text(nullptr).isNull());
+    QVERIFY(platform::read_border_text(nullptr).text.isNull());
     QVERIFY(platform::to_border_text(QString()).isNull());
     QVERIFY(!platform::to_border_text(QString("")).isNull());
+}
+
+void Core::written_encoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<BorderEncoding>("came_in");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("size");
+
+    const auto utf8_in = BorderEncoding::utf8;
+    const auto latin1_in = BorderEncoding::latin1;
+    QTest::newRow("UTF-8 stays UTF-8")
+        << "caf" + e_acute << utf8_in << QByteArray("caf\xc3\xa9") << 5;
+    QTest::newRow("Latin-1 where it holds all") << "caf" + e_acute + "2" << latin1_in
+                                                << QByteArray("caf\xe9"
+                                                              "2")
+                                                << 5;
+    QTest::newRow("else UTF-8") << "caf" + e_acute + sun << latin1_in
+                                << QByteArray("caf\xc3\xa9\xe6\x97\xa5") << 8;
+    QTest::newRow("outside the BMP")
+        << "/" + grin << utf8_in << QByteArray("/\xf0\x9f\x98\x80") << 5;
+    // Fields never hold these; should one get through, it goes rather than turning into '?'.
+    QTest::newRow("lone surrogate")
+        << "a" + grin.left(1) + "b" << utf8_in << QByteArray("ab") << -1;
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << latin1_in << QByteArray("ab") << -1;
+}
+
+void Core::written_encoding()
+{
+    QFETCH(QString, text);
+    QFETCH(BorderEncoding, came_in);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, size);
+
+    QCOMPARE(platform::to_border_text(text, came_in), bytes);
+    QCOMPARE(platform::border_size(text, came_in), qsizetype(size));
+}
+
+void Core::fit_border_text_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<BorderEncoding>("came_in");
+    QTest::addColumn<QString>("fitted");
+    QTest::addColumn<int>("fitted_cursor");
+
+    const auto utf8_in = BorderEncoding::utf8;
+    const auto latin1_in = BorderEncoding::latin1;
+    const QString a127(127, 'a');
+    // clang-format off
+    QTest::newRow("fits") << a127 + "b" << 3 << utf8_in << a127 + "b" << 3;
+    QTest::newRow("ASCII cut at 128") << QString(130, 'a') << 130 << utf8_in << QString(128, 'a') << 128;
+    QTest::newRow("2-byte character would end at 129") << a127 + e_acute << 128 << utf8_in << a127 << 127;
+    QTest::newRow("3-byte character ends at 128") << QString(125, 'a') + sun << 126 << utf8_in << QString(125, 'a') + sun << 126;
+    QTest::newRow("3-byte character would end at 129") << QString(126, 'a') + sun << 127 << utf8_in << QString(126, 'a') << 126;
+    QTest::newRow("100 characters outside the BMP") << times(100, grin) << 200 << utf8_in << times(32, grin) << 64;
+    QTest::newRow("half a pair") << a127 + grin.left(1) << 128 << utf8_in << a127 << 127;
+    QTest::newRow("inserted in the middle") << QString(64, 'x') + sun + sun + QString(60, 'y') << 66 << utf8_in
+                                            << QString(64, 'x') + sun + QString(60, 'y') << 65;
+    QTest::newRow("Latin-1: 128 characters") << times(128, e_acute) << 128 << latin1_in << times(128, e_acute) << 128;
+    QTest::newRow("Latin-1: 129 characters") << times(129, e_acute) << 129 << latin1_in << times(128, e_acute) << 128;
+    QTest::newRow("Latin-1 turned UTF-8 does not fit") << times(100, e_acute) + sun << 101 << latin1_in
+                                                       << times(100, e_acute) << 100;
+    QTest::newRow("Latin-1 turned UTF-8 fits") << times(60, e_acute) + sun << 61 << latin1_in
+                                               << times(60, e_acute) + sun << 61;
+    QTest::newRow("too long after the cursor") << QString(200, 'a') << 0 << utf8_in << QString(128, 'a') << 128;
+    QTest::newRow("NUL ends a paste") << QString("ab") + QChar(0) + "cd" << 5 << utf8_in << QString("ab") << 2;
+    // clang-format on
+}
+
+void Core::fit_border_text()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(BorderEncoding, came_in);
+    QFETCH(QString, fitted);
+    QFETCH(int, fitted_cursor);
+
+    const platform::FittedText result = platform::fit_border_text(text, cursor, came_in, 128);
+    QCOMPARE(result.text, fitted);
+    QCOMPARE(result.cursor, qsizetype(fitted_cursor));
+    const qsizetype size = platform::border_size(result.text, came_in);
+    QVERIFY(size >= 0 && size <= 128);
+}
+
+// Every way text gets into a path field of the dialog keeps it within 128 bytes, between whole
+// characters.
+void Core::field_limit_data()
+{
+    QTest::addColumn<FieldEdit>("edit");
+    QTest::addColumn<QString>("shown");
+
+    const QString full = QString(60, 'f') + times(20, sun) + QString(8, 'f'); // 128 bytes
+    // clang-format off
+    QTest::newRow("typed, 3-byte characters") << FieldEdit([](QLineEdit *field) { type_text(field, times(50, sun)); })
+                                              << times(42, sun);
+    QTest::newRow("typed, outside the BMP") << FieldEdit([](QLineEdit *field) { type_text(field, times(40, grin)); })
+                                            << times(32, grin);
+    QTest::newRow("typed into a full field") << FieldEdit([full](QLineEdit *field) {
+        field->setText(full);
+        field->setCursorPosition(10);
+        type_text(field, "x" + e_acute + sun);
+    }) << full;
+    QTest::newRow("pasted, takes what fits") << FieldEdit([](QLineEdit *field) {
+        type_text(field, "/srv/");
+        QApplication::clipboard()->setText(times(100, grin));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        type_text(field, "z");
+    }) << "/srv/" + times(30, grin) + "z";
+    QTest::newRow("pasted over a selection") << FieldEdit([full](QLineEdit *field) {
+        field->setText(full);
+        field->setSelection(0, 60);
+        QApplication::clipboard()->setText(times(30, e_acute));
+        field->paste();
+    }) << times(30, e_acute) + times(20, sun) + QString(8, 'f');
+    QTest::newRow("set, 200 characters of 2 bytes") << FieldEdit([](QLineEdit *field) { field->setText(times(200, e_acute)); })
+                                                    << times(64, e_acute);
+    QTest::newRow("set, half a pair at unit 128") << FieldEdit([](QLineEdit *field) { field->setText("a" + times(100, grin)); })
+                                                  << "a" + times(31, grin);
+    QTest::newRow("loaded UTF-8") << FieldEdit([](QLineEdit *field) { BorderField::load(field, QByteArray(130, 'u').constData()); })
+                                  << QString(128, 'u');
+    QTest::newRow("loaded Latin-1 holds 128 characters") << FieldEdit([](QLineEdit *field) {
+        BorderField::load(field, QByteArray(200, '\xe9').constData());
+    }) << times(128, e_acute);
+    QTest::newRow("chosen after Latin-1 counts in UTF-8") << FieldEdit([](QLineEdit *field) {
+        BorderField::load(field, "/srv/caf\xe9");
+        BorderField::set_text(field, times(100, e_acute));
+    }) << times(64, e_acute);
+    // clang-format on
+}
+
+void Core::field_limit()
+{
+    QFETCH(FieldEdit, edit);
+    QFETCH(QString, shown);
+
+    Setup dialog(nullptr, "DSN Properties");
+    dialog.show();
+    auto field = child<QLineEdit>(&dialog, "schema_path");
+    field->setFocus();
+    edit(field);
+    QCOMPARE(field->text(), shown);
+    QVERIFY(BorderField::bytes(field).size() <= 128);
+}
+
+void Core::field_bytes_data()
+{
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<FieldEdit>("edit");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const FieldEdit untouched = [](QLineEdit *) {};
+    // clang-format off
+    QTest::newRow("untouched Latin-1") << QByteArray("/srv/caf\xe9") << untouched << QByteArray("/srv/caf\xe9");
+    QTest::newRow("untouched byte order mark") << QByteArray("\xef\xbb\xbf/x") << untouched << QByteArray("\xef\xbb\xbf/x");
+    QTest::newRow("edited back to what it was") << QByteArray("/srv/caf\xe9") << FieldEdit([](QLineEdit *field) {
+        type_text(field, "2");
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }) << QByteArray("/srv/caf\xe9");
+    QTest::newRow("Latin-1 edited") << QByteArray("/srv/caf\xe9") << FieldEdit([](QLineEdit *field) { type_text(field, e_acute); })
+                                    << QByteArray("/srv/caf\xe9\xe9");
+    QTest::newRow("Latin-1 edited beyond it") << QByteArray("/srv/caf\xe9") << FieldEdit([](QLineEdit *field) { type_text(field, sun); })
+                                              << QByteArray("/srv/caf\xc3\xa9\xe6\x97\xa5");
+    QTest::newRow("Latin-1 cut on loading") << QByteArray(130, '\xe9') << untouched << QByteArray(128, '\xe9');
+    QTest::newRow("Latin-1, then a chosen directory") << QByteArray("/srv/caf\xe9") << FieldEdit([](QLineEdit *field) {
+        BorderField::set_text(field, "/srv/caf" + e_acute);
+    }) << QByteArray("/srv/caf\xc3\xa9");
+    QTest::newRow("empty") << QByteArray("") << untouched << QByteArray("");
+    // clang-format on
+}
+
+void Core::field_bytes()
+{
+    QFETCH(QByteArray, loaded);
+    QFETCH(FieldEdit, edit);
+    QFETCH(QByteArray, bytes);
+
+    Setup dialog(nullptr, "DSN Properties");
+    auto field = child<QLineEdit>(&dialog, "data_path");
+    BorderField::load(field, loaded.constData());
+    edit(field);
+    const QByteArray written = BorderField::bytes(field);
+    QCOMPARE(written, bytes);
+    QVERIFY(!written.isNull());
 }
 
 void Core::missing_installer_library()

@@ -44,6 +44,9 @@ private slots:
     void no_dialog_data();
     void no_dialog();
     void man_page_names_every_option();
+    void numbers_in_the_users_locale_data();
+    void numbers_in_the_users_locale();
+    void latin1_value_kept();
 
 private:
     // Runs dsn-setup in the work folder; environment holds NAME=value to set, NAME to remove.
@@ -372,6 +375,39 @@ void DsnSetup::man_page_names_every_option()
                                          QStringLiteral("(?![\\w-])"));
         QVERIFY2(page.contains(in_page), qPrintable(name));
     }
+}
+
+void DsnSetup::numbers_in_the_users_locale_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale :
+         {"ar_EG.UTF-8", "fa_IR.UTF-8", "bn_BD.UTF-8", "my_MM.UTF-8", "mr_IN.UTF-8", "de_DE.UTF-8"})
+        QTest::newRow(locale) << locale;
+}
+
+// The toolkit takes the user's locale from the environment, glibc's locales installed or not.
+void DsnSetup::numbers_in_the_users_locale()
+{
+    QFETCH(QString, locale);
+    const Run result = run(
+        {"--offscreen", "--accept", "--dsn", "locale", "sort_mem_size=60789", "rs_mem_size=12345"},
+        {"LANG=" + locale, "LC_ALL=" + locale, "LC_NUMERIC", "LANGUAGE"});
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QVERIFY2(result.out.contains("\nSORT_MEM_SIZE=60789\nRS_MEM_SIZE=12345\n"),
+             result.out.constData());
+}
+
+// A value that is not UTF-8 goes back to odbc.ini byte for byte when the user leaves it alone.
+void DsnSetup::latin1_value_kept()
+{
+    write_file(odbc_ini(), "[latin1]\nschema_path = /srv/caf\xe9\n");
+    const Run result = run({"--offscreen", "--accept", "--write", "--dsn", "latin1"});
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QVERIFY2(result.out.startsWith("SCHEMA_PATH=/srv/caf\xe9\n"), result.out.constData());
+    const QByteArray stored = read_file(odbc_ini());
+    QVERIFY2(stored.contains("schema_path = /srv/caf\xe9\n"), stored.constData());
+    QVERIFY2(stored.contains("SQITARGET1=SCHEMA_PATH=/srv/caf\xe9;DATA_PATH=;\n"),
+             stored.constData());
 }
 
 QTEST_APPLESS_MAIN(DsnSetup)

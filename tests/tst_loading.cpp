@@ -103,6 +103,13 @@ void Loading::initTestCase()
                                                   "data_path = /" +
                                                   repeated('d', 199) +
                                                   "\n"
+                                                  "[long-text]\n"
+                                                  "schema_path = " +
+                                                  QByteArray("\xe6\x97\xa5").repeated(100) +
+                                                  "\n"
+                                                  "data_path = " +
+                                                  QByteArray("\xf0\x9f\x98\x80").repeated(40) +
+                                                  "\n"
                                                   "[text]\n"
                                                   "schema_path = /data/\xe6\x97\xa5\xe6\x9c\xac\n"
                                                   "data_path = /data/caf\xe9\n");
@@ -204,6 +211,10 @@ void Loading::existing_data_source_data()
         << QStringList{e, e, e, e, e} << 1001 << 512;
     QTest::newRow("long values cut") << Attributes{{"DSN", "long"}, {"sort_path", "/" + repeated('t', 199)}}
         << QStringList{"/" + QString(127, 's'), "/" + QString(127, 'd'), "/" + QString(127, 't'), e, e} << 4 << 512;
+    // At most 128 bytes of whole characters, in the encoding each came in.
+    QTest::newRow("long values cut between characters") << Attributes{{"DSN", "long-text"}, {"rs_path", repeated('\xe9', 200)}}
+        << QStringList{QString::fromUtf8("\xe6\x97\xa5").repeated(42), QString::fromUtf8("\xf0\x9f\x98\x80").repeated(32), e,
+                       QString(128, QChar(0xe9)), e} << 4 << 512;
     QTest::newRow("UTF-8, and Latin-1 where it is not UTF-8") << Attributes{{"DSN", "text"}, {"rs_path", "/tmp/\xc3\xa9t\xc3\xa9"}, {"blob_path", "/tmp/\xe9t\xe9"}}
         << QStringList{QString::fromUtf8("/data/\xe6\x97\xa5\xe6\x9c\xac"), QString::fromUtf8("/data/caf\xc3\xa9"), e,
                        QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9"), QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9")} << 4 << 512;

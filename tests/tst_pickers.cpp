@@ -59,6 +59,7 @@ private slots:
     void cancelling_keeps_the_field();
     void picker_is_fresh_each_time();
     void long_path_is_cut();
+    void chosen_name_in_its_own_bytes();
 
 private:
     // Fills every field with a mark, runs action on the open dialog, then presses finish.
@@ -182,6 +183,31 @@ void Pickers::long_path_is_cut()
         },
         QStringLiteral("OK"));
     QCOMPARE(outcome.pairs.at(2), "SORT_PATH=" + QFile::encodeName(deep.left(128)));
+}
+
+// A chosen directory's name is the file system's, whatever encoding the field's earlier value came
+// in: it goes back as the file name's bytes, cut to 128 of them between characters.
+void Pickers::chosen_name_in_its_own_bytes()
+{
+    QString deep = work.filePath("named");
+    while (QFile::encodeName(deep).size() <= 140)
+        deep += "/" + QString(40, QChar(0xe9));
+    QVERIFY(QDir().mkpath(deep));
+    qsizetype fits = deep.size();
+    while (QFile::encodeName(deep.left(fits)).size() > 128)
+        --fits;
+    const QString shown = deep.left(fits);
+
+    when_setup_shown([&](QWidget *dialog) {
+        auto field = child<QLineEdit>(dialog, "schema_path");
+        browse(dialog, field, [&](QWidget *picker) { choose(picker, deep); });
+        QCOMPARE(field->text(), shown);
+        click_button(dialog, QStringLiteral("OK"));
+    });
+    const Outcome outcome =
+        call_extension(extension, {{"DSN", "pickers"}, {"schema_path", "/srv/caf\xe9"}});
+    QCOMPARE(outcome.result, 0);
+    QCOMPARE(outcome.pairs.at(0), "SCHEMA_PATH=" + QFile::encodeName(shown));
 }
 
 QTEST_MAIN(Pickers)

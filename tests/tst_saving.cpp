@@ -2,9 +2,12 @@
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
+#include "support/typing.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -48,11 +51,22 @@ private slots:
     void edited_values_data();
     void edited_values();
     void typed_text();
+    void border_bytes_data();
+    void border_bytes();
+    void numbers_in_every_locale_data();
+    void numbers_in_every_locale();
+    void cleanup();
 
 private:
     Extension extension;
     QTemporaryDir work;
+    const QLocale start_locale;
 };
+
+void Saving::cleanup()
+{
+    QLocale::setDefault(start_locale);
+}
 
 void Saving::initTestCase()
 {
@@ -148,6 +162,92 @@ void Saving::typed_text()
     QCOMPARE(pairs.at(1), QByteArray("DATA_PATH=/srv/typed"));
     QCOMPARE(pairs.at(5), QByteArray("SORT_MEM_SIZE=12"));
     QCOMPARE(pairs.at(7), QByteArray("SQITARGET1=SCHEMA_PATH=;DATA_PATH=/srv/typed;"));
+}
+
+void Saving::border_bytes_data()
+{
+    QTest::addColumn<Attributes>("attributes");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QByteArray>("schema_path");
+    QTest::addColumn<QByteArray>("data_path");
+
+    const Edit untouched = [](QWidget *) {};
+    const QByteArray sun = "\xe6\x97\xa5";
+    const QByteArray grin = "\xf0\x9f\x98\x80";
+    // clang-format off
+    QTest::newRow("Latin-1 untouched") << Attributes{{"DSN", "bytes"}, {"schema_path", "/srv/caf\xe9"}}
+        << untouched << QByteArray("/srv/caf\xe9") << QByteArray();
+    QTest::newRow("Latin-1 typed into") << Attributes{{"DSN", "bytes"}, {"schema_path", "/srv/caf\xe9"}}
+        << Edit([](QWidget *dialog) {
+               auto field = child<QLineEdit>(dialog, "schema_path");
+               field->setFocus();
+               field->end(false);
+               type_text(field, QString::fromUtf8("/\xc3\xa9t\xc3\xa9"));
+           })
+        << QByteArray("/srv/caf\xe9/\xe9t\xe9") << QByteArray();
+    QTest::newRow("longest ASCII paths") << Attributes{{"DSN", "bytes"}, {"schema_path", QByteArray(200, 's')}, {"data_path", QByteArray(129, 'd')}}
+        << untouched << QByteArray(128, 's') << QByteArray(128, 'd');
+    QTest::newRow("longest UTF-8 and Latin-1 paths") << Attributes{{"DSN", "bytes"}, {"schema_path", sun.repeated(100)}, {"data_path", QByteArray(130, '\xe9')}}
+        << untouched << sun.repeated(42) << QByteArray(128, '\xe9');
+    QTest::newRow("outside the BMP") << Attributes{{"DSN", "bytes"}, {"data_path", grin.repeated(100)}}
+        << untouched << QByteArray() << grin.repeated(32);
+    // clang-format on
+}
+
+// What a host gets fits the buffers the contract sizes: 128 bytes a path, 280 the target string,
+// each value whole characters of the encoding it came in.
+void Saving::border_bytes()
+{
+    QFETCH(Attributes, attributes);
+    QFETCH(Edit, edit);
+    QFETCH(QByteArray, schema_path);
+    QFETCH(QByteArray, data_path);
+
+    const auto pairs = press_ok_after(extension, attributes, edit);
+    QCOMPARE(pairs.at(0), "SCHEMA_PATH=" + schema_path);
+    QCOMPARE(pairs.at(1), "DATA_PATH=" + data_path);
+    const QByteArray target = pairs.at(7).mid(int(qstrlen("SQITARGET1=")));
+    QCOMPARE(target, "SCHEMA_PATH=" + schema_path + ";DATA_PATH=" + data_path + ";");
+    QVERIFY(target.size() <= 280);
+}
+
+void Saving::numbers_in_every_locale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("own_digits");
+
+    QTest::newRow("C") << "C" << false;
+    QTest::newRow("German") << "de_DE" << false;
+    for (const char *name : {"ar_EG", "fa_IR", "bn_BD", "my_MM", "mr_IN"})
+        QTest::newRow(name) << name << true;
+}
+
+// The spin boxes show their numbers in the user's locale; the pairs carry them in plain decimal,
+// whether set or typed in the locale's own digits. 60789 and 12345 hold every digit.
+void Saving::numbers_in_every_locale()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, own_digits);
+    QLocale user(locale);
+    QLocale::setDefault(user);
+    // As a spin box shows its number.
+    user.setNumberOptions(QLocale::OmitGroupSeparator);
+
+    QString sort_shown;
+    const auto pairs = press_ok_after(extension, {{"DSN", "locale"}}, [&](QWidget *dialog) {
+        child<QTabWidget>(dialog, "tab")->setCurrentIndex(1);
+        auto sort = child<QSpinBox>(dialog, "sort_spin");
+        sort->setValue(60789);
+        sort_shown = sort->text();
+        auto rs = child<QSpinBox>(dialog, "rs_spin");
+        rs->setFocus();
+        rs->selectAll();
+        type_text(rs, user.toString(12345));
+    });
+    QCOMPARE(sort_shown, user.toString(60789) + " Kb");
+    QCOMPARE(sort_shown.contains(QRegularExpression("[0-9]")), !own_digits);
+    QCOMPARE(pairs.at(5), QByteArray("SORT_MEM_SIZE=60789"));
+    QCOMPARE(pairs.at(6), QByteArray("RS_MEM_SIZE=12345"));
 }
 
 QTEST_MAIN(Saving)

@@ -1,5 +1,7 @@
 #include "dialog/setup.h"
 
+#include "dialog/border_field.h"
+
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,5 +54,5 @@ void Setup::pick_directory(QLineEdit *target)
         return;
     const QStringList chosen = picker.selectedFiles();
     if (!chosen.isEmpty())
-        target->setText(chosen.first());
+        BorderField::set_text(target, chosen.first());
 }

@@ -1,5 +1,8 @@
 #include "dialog/setup.h"
 
+#include "dialog/border_field.h"
+#include "settings/settings_table.h"
+
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -59,7 +62,10 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     auto field = new QLineEdit(group_box);
     field->setObjectName(QString::fromLatin1(row.object_name));
     field->setGeometry(columns.field_x, row.y, 250, 20);
-    field->setMaxLength(128);
+    // The toolkit's own limit counts UTF-16 units. A character takes at least as many bytes at
+    // the border as it has units, so that limit never cuts before the byte limit does.
+    field->setMaxLength(settings::path_max_bytes);
+    BorderField::attach(field, settings::path_max_bytes);
     field->setToolTip(QString::fromLatin1(row.tool_tip));
 
     caption_label = new QLabel(QString::fromLatin1(row.caption), group_box);

@@ -4,14 +4,51 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
-// Null gives a null string. Windows: Latin-1. Elsewhere: UTF-8, and a text that is not valid
-// UTF-8 is read as Latin-1 so that no byte turns into a replacement character.
-QString from_border_text(const char *text);
+// How a text's bytes were read. Windows: Latin-1 throughout. Elsewhere the border is UTF-8, and
+// a text that is not valid UTF-8 is read as Latin-1 so that no byte turns into a replacement
+// character.
+enum class BorderEncoding { utf8, latin1 };
 
-// A null string gives a null array. Windows: Latin-1; elsewhere UTF-8.
-QByteArray to_border_text(const QString &text);
+#if defined(Q_OS_WIN)
+inline constexpr BorderEncoding native_border_encoding = BorderEncoding::latin1;
+#else
+inline constexpr BorderEncoding native_border_encoding = BorderEncoding::utf8;
+#endif
+
+struct BorderText
+{
+    QString text;
+    BorderEncoding encoding;
+};
+
+// Null gives a null text. Every byte is kept, a leading byte order mark too.
+BorderText read_border_text(const char *bytes);
+
+// The text at the border: in the encoding it came in where that holds every character of it,
+// else in UTF-8 (on Windows always Latin-1). A null string gives a null array. A character that
+// the border cannot hold (see border_size) is left out rather than replaced.
+QByteArray to_border_text(const QString &text, BorderEncoding came_in = native_border_encoding);
+
+// The size of to_border_text in bytes, or -1 when the border cannot hold every character: a NUL
+// would end the text early, a lone surrogate is half a character, and on Windows nothing beyond
+// Latin-1 fits.
+qsizetype border_size(QStringView text, BorderEncoding came_in = native_border_encoding);
+
+struct FittedText
+{
+    QString text;
+    qsizetype cursor;
+};
+
+// The text cut between whole characters to take at most max_bytes at the border. What was just
+// typed or pasted ends at the cursor, so characters go from there backwards; should what follows
+// the cursor not fit on its own, the text keeps the longest start of it that fits. The cursor
+// comes back where the kept characters before it end.
+FittedText fit_border_text(const QString &text, qsizetype cursor, BorderEncoding came_in,
+                           qsizetype max_bytes);
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "dialog/setup.h"
 
+#include "dialog/border_field.h"
 #include "host/support_library.h"
-#include "platform/border_text.h"
 #include "platform/current_directory.h"
 #include "platform/default_working_path.h"
 #include "platform/odbc_installer.h"
@@ -28,7 +28,7 @@ std::string existing_value(void *attribute_list, const char *section,
 
 void put_text(QLineEdit *field, const std::string &text)
 {
-    field->setText(platform::from_border_text(text.c_str()));
+    BorderField::load(field, text.c_str());
 }
 
 } // namespace

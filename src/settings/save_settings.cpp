@@ -1,9 +1,8 @@
 #include "dialog/setup.h"
 
+#include "dialog/border_field.h"
 #include "entry/per_call_state.h"
 #include "host/support_library.h"
-#include "platform/border_text.h"
-#include "settings/number_text.h"
 #include "settings/pairs.h"
 
 #include <QLineEdit>
@@ -15,15 +14,20 @@ namespace {
 
 settings::PathText path_text(const QLineEdit *field)
 {
-    const QString text = field->text();
-    if (text.isNull())
+    const QByteArray bytes = BorderField::bytes(field);
+    if (bytes.isNull())
         return std::nullopt;
-    return platform::to_border_text(text).toStdString();
+    return bytes.toStdString();
 }
 
+// The spin box shows its number in its locale's digits (Arabic-Indic under ar_EG, Bengali under
+// bn_BD), which the rule for numbers from outside does not read. Its own locale reads the number
+// back as shown, and the pair carries it in plain decimal. A display without a number gives 0.
 int displayed_number(const QSpinBox *spin)
 {
-    return settings::number_from_text(platform::to_border_text(spin->text()).constData());
+    bool read = false;
+    const int number = spin->locale().toInt(spin->cleanText(), &read);
+    return read ? number : 0;
 }
 
 } // namespace

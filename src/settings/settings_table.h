@@ -25,6 +25,10 @@ inline constexpr std::array<Setting, path_count> path_settings{{
     {"blob_path", "BLOB_PATH", ""},
 }};
 
+// A path holds at most this many bytes at the border, the host's buffers being sized by it; the
+// target string then takes at most 280.
+inline constexpr int path_max_bytes = 128;
+
 // Rows 6 and 7.
 inline constexpr Setting sort_mem_setting{"sort_mem_size", "SORT_MEM_SIZE", "4"};
 inline constexpr Setting rs_mem_setting{"rs_mem_size", "RS_MEM_SIZE", "512"};
