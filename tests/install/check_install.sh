@@ -20,6 +20,10 @@ for finder in cmake pkg-config; do
     cmake --build "$work/consumer-$finder" >/dev/null
     got=$("$work/consumer-$finder/consumer")
     [ "$got" = "$expected" ] || { echo "FAIL: consumer through $finder printed '$got'"; exit 1; }
+    # The module by its SONAME: a full version's file name would break on the next release.
+    module=$(grep -aoE 'libqbzetext\.so[.0-9]*' "$work/consumer-$finder/consumer" | sort -u)
+    [ "$module" = libqbzetext.so.1 ] ||
+        { echo "FAIL: consumer through $finder loads '$module'"; exit 1; }
 done
 
 echo "# installed dsn-setup finds the installed extension by itself"
@@ -27,4 +31,6 @@ got=$(env -u LD_LIBRARY_PATH "$prefix/bin/dsn-setup" --config-name)
 [ "$got" = "$expected" ] || { echo "FAIL: installed dsn-setup printed '$got'"; exit 1; }
 lines=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/dsn-setup" --offscreen --accept --dsn installed | wc -l)
 [ "$lines" = 10 ] || { echo "FAIL: installed dsn-setup printed $lines pairs"; exit 1; }
-echo "3 passed, 0 failed"
+echo "# search paths of the installed programs and libraries"
+"$here/check_runpaths.sh" --installed "$prefix"
+echo "4 passed, 0 failed"
