@@ -11,20 +11,7 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expected='Software\Quillbay ZET\Configuration'
-
-for finder in cmake pkg-config; do
-    echo "# consumer through $finder"
-    pc_dir=$(dirname "$(find "$prefix" -name qbzetext.pc)")
-    PKG_CONFIG_PATH="$pc_dir" cmake -S "$here/consumer" -B "$work/consumer-$finder" \
-        -DCMAKE_PREFIX_PATH="$prefix" -DCONSUMER_FINDS_WITH="$finder" >/dev/null
-    cmake --build "$work/consumer-$finder" >/dev/null
-    got=$("$work/consumer-$finder/consumer")
-    [ "$got" = "$expected" ] || { echo "FAIL: consumer through $finder printed '$got'"; exit 1; }
-    # The module by its SONAME: a full version's file name would break on the next release.
-    module=$(grep -aoE 'libqbzetext\.so[.0-9]*' "$work/consumer-$finder/consumer" | sort -u)
-    [ "$module" = libqbzetext.so.1 ] ||
-        { echo "FAIL: consumer through $finder loads '$module'"; exit 1; }
-done
+"$here/consume.sh" "$prefix" "$work"
 
 echo "# installed dsn-setup finds the installed extension by itself"
 got=$(env -u LD_LIBRARY_PATH "$prefix/bin/dsn-setup" --config-name)
