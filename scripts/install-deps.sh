@@ -19,7 +19,7 @@ test_packages=(
     binutils file git clang-format valgrind clang libclang-rt-14-dev
     xvfb xdotool
     dpkg-dev debhelper lintian
-    g++-mingw-w64-x86-64
+    g++-mingw-w64-x86-64 wine64
 )
 
 packages=("${run_packages[@]}")
