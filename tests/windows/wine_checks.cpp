@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,21 +143,29 @@ void check_current_directory()
     check(platform::current_directory() == base,
           "current directory '" + platform::current_directory() + "', not '" + base + "'");
 
-    // Deeper than MAX_PATH, then than the 512-byte buffer: the ANSI function cannot report it,
-    // and the setup gets an empty text instead of a cut or overrun one.
+    // Near MAX_PATH the directory comes back whole. Deeper than MAX_PATH, or than the 512-byte
+    // buffer, the ANSI function cannot report it, and the setup gets an empty text instead of
+    // a cut or overrun one.
+    const struct
+    {
+        std::size_t length;
+        bool whole;
+    } depths[] = {{250, true}, {300, false}, {600, false}};
     std::string deep = base;
-    for (const std::size_t length : {300, 600}) {
-        while (deep.size() < length) {
-            deep += "\\" + std::string(100, 'd');
+    for (const auto &depth : depths) {
+        while (deep.size() < depth.length) {
+            deep +=
+                "\\" + std::string(std::min<std::size_t>(100, depth.length - deep.size() - 1), 'd');
             CreateDirectoryW((L"\\\\?\\" + widen(deep)).c_str(), nullptr);
         }
+        const std::string length = std::to_string(deep.size());
         if (!SetCurrentDirectoryW((L"\\\\?\\" + widen(deep)).c_str())) {
-            check(false, "cannot enter a directory of " + std::to_string(deep.size()) + " bytes");
+            check(false, "cannot enter a directory of " + length + " bytes");
             continue;
         }
-        check(platform::current_directory().empty(),
-              "a directory of " + std::to_string(deep.size()) + " bytes gave '" +
-                  platform::current_directory() + "'");
+        const std::string got = platform::current_directory();
+        check(got == (depth.whole ? deep : std::string()),
+              "a directory of " + length + " bytes gave '" + got + "'");
     }
     SetCurrentDirectoryA(temp);
 }
