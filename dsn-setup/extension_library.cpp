@@ -34,7 +34,7 @@ QString ExtensionLibrary::default_path()
     const QString beside = folder + QLatin1Char('/') + name;
     const QString installed =
         QFileInfo(folder + QStringLiteral("/" LIBDIR_FROM_BINDIR "/") + name).absoluteFilePath();
-    if (!QFileInfo::exists(beside) && QFileInfo::exists(installed))
-        return installed;
-    return beside;
+    if (!QFileInfo::exists(installed) && QFileInfo::exists(beside))
+        return beside;
+    return installed;
 }

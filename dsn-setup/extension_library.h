@@ -14,8 +14,8 @@ public:
     ExtensionLibrary(const ExtensionLibrary &) = delete;
     ExtensionLibrary &operator=(const ExtensionLibrary &) = delete;
 
-    // The extension beside this program (as in the build tree), else in the library folder of
-    // the installation it belongs to; the first of them when neither exists.
+    // The extension in the library folder of the installation (or build tree, laid out alike)
+    // this program belongs to, else beside it; the first of them when neither exists.
     static QString default_path();
 
     bool loaded() const { return complete_info && config_name; }

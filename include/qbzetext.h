@@ -38,12 +38,15 @@ extern "C" {
  *
  * attribute_list: the support library's attribute-list handle (may be null: a new data source).
  * unused2..unused4: not read.
- * host_record: the host's record of 32-bit words; its second word is handed to append_pair as
- *              pair_context. May be null (pair_context is then 0).
+ * host_record: the host's record of at least two 32-bit words. Only the second is read, once,
+ *              on entry, and handed to append_pair as pair_context with each pair; the pointer
+ *              is not kept. May be null (pair_context is then 0).
  *
- * Returns QBZETEXT_APPENDED when the user pressed OK and the ten pairs were appended, else
- * QBZETEXT_NOTHING_APPENDED with nothing appended (the dialog was cancelled, or no widget
- * toolkit could be started: no display, or a host whose application object is not a
+ * Returns QBZETEXT_APPENDED when the user pressed OK, which handed the ten pairs to
+ * append_pair; append_pair's results are not examined, so a refused append still gives
+ * QBZETEXT_APPENDED. Otherwise QBZETEXT_NOTHING_APPENDED, with append_pair never called (the
+ * dialog was cancelled, another call is running or this is not the toolkit's thread, or no
+ * widget toolkit could be started: no display, or a host whose application object is not a
  * QApplication).
  */
 QBZETEXT_API int32_t QBZETEXT_CALL complete_info(void *attribute_list, void *unused2, void *unused3,

@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when any is missing.
+# Installs the Debian packages that are missing: what building and running need, and with
+# --test what the test suite needs besides. Says what it does on standard error only.
+# Usage: install-deps.sh [--test]
 set -euo pipefail
+exec >&2
 
-packages=(
-    cmake g++ make pkg-config binutils clang-format valgrind clang libclang-rt-14-dev
+# Building the extension, its support library and dsn-setup, and running them.
+run_packages=(
+    cmake g++ make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev
-    unixodbc-dev libodbcinst2 libiodbc2
-    fonts-dejavu-core xvfb xdotool weston qt6-wayland
-    dpkg-dev file g++-mingw-w64-x86-64
-    man-db
+    unixodbc-dev libodbcinst2
+    fonts-dejavu-core
 )
+
+# The test suite: format check, sanitizers and fuzzing, valgrind, the X server tests, the
+# Debian packages, the Windows sources and Wine.
+test_packages=(
+    binutils file git clang-format valgrind clang libclang-rt-14-dev
+    xvfb xdotool weston qt6-wayland libiodbc2 man-db
+    dpkg-dev debhelper lintian
+    g++-mingw-w64-x86-64 wine64
+)
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+--test) packages+=("${test_packages[@]}") ;;
+'') ;;
+*) echo "usage: $0 [--test]"; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -6,9 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Standard output carries only dsn-setup's pairs: everything before it goes to standard error.
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target dsn-setup
+cmake --build build -j"$(nproc)" --target dsn-setup >&2
 
 sample="$PWD/build/sample"
 mkdir -p "$sample"

@@ -11,20 +11,13 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expected='Software\Quillbay ZET\Configuration'
-
-for finder in cmake pkg-config; do
-    echo "# consumer through $finder"
-    pc_dir=$(dirname "$(find "$prefix" -name qbzetext.pc)")
-    PKG_CONFIG_PATH="$pc_dir" cmake -S "$here/consumer" -B "$work/consumer-$finder" \
-        -DCMAKE_PREFIX_PATH="$prefix" -DCONSUMER_FINDS_WITH="$finder" >/dev/null
-    cmake --build "$work/consumer-$finder" >/dev/null
-    got=$("$work/consumer-$finder/consumer")
-    [ "$got" = "$expected" ] || { echo "FAIL: consumer through $finder printed '$got'"; exit 1; }
-done
+"$here/consume.sh" "$prefix" "$work"
 
 echo "# installed dsn-setup finds the installed extension by itself"
 got=$(env -u LD_LIBRARY_PATH "$prefix/bin/dsn-setup" --config-name)
 [ "$got" = "$expected" ] || { echo "FAIL: installed dsn-setup printed '$got'"; exit 1; }
 lines=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/dsn-setup" --offscreen --accept --dsn installed | wc -l)
 [ "$lines" = 10 ] || { echo "FAIL: installed dsn-setup printed $lines pairs"; exit 1; }
-echo "3 passed, 0 failed"
+echo "# search paths of the installed programs and libraries"
+"$here/check_runpaths.sh" --installed "$prefix"
+echo "4 passed, 0 failed"

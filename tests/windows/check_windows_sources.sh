@@ -2,9 +2,11 @@
 # Compiles every Windows-only source with the mingw-w64 cross compiler and the Windows headers,
 # without Qt, links them into qbzetext.dll through the module-definition file, and checks the
 # DLL's export table: DllMain 1, complete_info 2, config_name 3, under the module qbzetext.dll.
-# Usage: check_windows_sources.sh SOURCE_DIR
+# With OUT_DIR, the DLLs and the objects are left there (for the run under Wine).
+# Usage: check_windows_sources.sh SOURCE_DIR [OUT_DIR]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
+out_dir=${2:-}
 cxx=x86_64-w64-mingw32-g++
 objdump=x86_64-w64-mingw32-objdump
 for tool in "$cxx" "$objdump"; do
@@ -45,8 +47,8 @@ for source in "${windows_sources[@]}" "${portable_sources[@]}"; do
         fail "$source: $(head -n 5 "$work/err")"
     fi
 done
-"$cxx" "${flags[@]}" -DQBSUPP_BUILDING -shared "$source_dir/qbsupp/attribute_list.cpp" \
-    -o "$work/qbsupp.dll" -Wl,--out-implib,"$work/libqbsupp.a" 2>"$work/err" ||
+"$cxx" "${flags[@]}" -DQBSUPP_BUILDING -shared -static-libgcc -static-libstdc++ \
+    "$source_dir/qbsupp/attribute_list.cpp" -o "$work/qbsupp.dll" -Wl,--out-implib,"$work/libqbsupp.a" 2>"$work/err" ||
     fail "qbsupp.dll: $(head -n 5 "$work/err")"
 
 echo "# the module-definition file"
@@ -75,4 +77,5 @@ else
 fi
 
 [ "$failures" = 0 ] || { echo "$failures checks failed"; exit 1; }
+[ -z "$out_dir" ] || cp "$work"/*.dll "$work"/*.o "$out_dir"/
 echo "all Windows checks passed"

@@ -4,9 +4,8 @@
 # Usage: dsn_setup_in_x.sh PATH/TO/dsn-setup
 set -euo pipefail
 dsn_setup=$1
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -19,18 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to the descriptor given. -noreset: a
-# bare server resets when its last client leaves (as a display probe does) and refuses
-# connections meanwhile.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export ODBCINI="$work/odbc.ini" ODBCSYSINI="$work" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_x_server
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -40,38 +28,6 @@ start() {
     app_pid=$!
 }
 
-# The dialog's window, once it shows; search can fail with BadWindow while windows come and go.
-find_window() {
-    local window
-    for _ in $(seq 150); do
-        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null | head -n1) &&
-            [ -n "$window" ] && { echo "$window"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-# Sets status to dsn-setup's exit status, waiting 15 s at most. Runs in this shell (not in a
-# command substitution), since only this shell can wait for its child.
-finish() {
-    for _ in $(seq 150); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    local timed_out=no code=0
-    if kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid"
-        timed_out=yes
-    fi
-    wait "$app_pid" 2>/dev/null || code=$?
-    status=$code
-    [ "$timed_out" = no ] || status=timeout
-    app_pid=
-}
-
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-
-ok_button=(365 287)
 schema_field=(277 86)
 configuration_tab=(163 22)
 sort_spin=(240 176)

@@ -1,0 +1,57 @@
+# Sourced by the X tests: a fresh Xvfb server, and finding and clicking the dialog in it.
+# start_x_server needs $work (a temporary folder); it sets xvfb_pid, which the caller's cleanup
+# kills, DISPLAY, and an odbc.ini and runtime folder of the test's own.
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+start_x_server() {
+    # Xvfb picks a free display itself and writes its number to the descriptor given. -noreset:
+    # a bare server resets when its last client leaves (as a display probe does) and refuses
+    # connections meanwhile.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
+        2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    export ODBCINI="$work/odbc.ini" ODBCSYSINI="$work" XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# The dialog's window, once it shows; search can fail with BadWindow while windows come and go.
+# Gives up at once when the program started as app_pid has ended.
+find_window() {
+    local window
+    for _ in $(seq 150); do
+        [ -z "${app_pid:-}" ] || kill -0 "$app_pid" 2>/dev/null || return 1
+        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null | head -n1) &&
+            [ -n "$window" ] && { echo "$window"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Sets status to the exit status of the program started as app_pid, waiting 15 s at most. Runs
+# in this shell (not in a command substitution), since only this shell can wait for its child.
+finish() {
+    for _ in $(seq 150); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    local timed_out=no code=0
+    if kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid"
+        timed_out=yes
+    fi
+    wait "$app_pid" 2>/dev/null || code=$?
+    status=$code
+    [ "$timed_out" = no ] || status=timeout
+    app_pid=
+}
+
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# The dialog's own coordinates (it has a fixed geometry).
+ok_button=(365 287)
