@@ -1,6 +1,7 @@
 #include "entry/application.h"
 
 #include "platform/display.h"
+#include "platform/gtk2_process.h"
 
 #include <QApplication>
 
@@ -37,6 +38,9 @@ bool ensure_widget_application()
         if (!platform::display_available())
             return false;
         app_built = true;
+        // Desktop settings would load Qt's GTK 3 theme, whose calls bind to the host's GTK 2.
+        if (platform::gtk2_loaded())
+            QGuiApplication::setDesktopSettingsAware(false);
         owned_application = std::make_unique<QApplication>(app_argc, app_argv);
     }
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;

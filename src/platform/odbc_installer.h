@@ -19,6 +19,9 @@ public:
     // rest of the process.
     explicit OdbcInstaller(const std::vector<std::string> &candidates);
 
+    // Reads through read, an installer's SQLGetPrivateProfileString found by the caller.
+    explicit OdbcInstaller(host::GetPrivateProfileString read) : read_(read) {}
+
     bool available() const { return read_ != nullptr; }
 
     // The entry of the ODBC.INI section, or default_value when the section or entry is absent
