@@ -15,10 +15,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for expected in ./usr/bin/dsn-setup ./usr/include/qbzetext.h ./usr/include/qbsupp.h; do
+for expected in ./usr/bin/dsn-setup ./usr/include/qbzetext.h ./usr/include/qbsupp.h \
+    ./usr/share/qbzetext/odbcinst.ini; do
     grep -qx "$expected" <<<"$files" || fail "no $expected in the package"
 done
-for expected in 'libqbzetext\.so\.1\.0\.0' 'libqbsupp\.so\.1\.0\.0' 'pkgconfig/qbzetext\.pc' \
+for expected in 'libqbzetext\.so\.1\.0\.0' 'libqbsupp\.so\.1\.0\.0' 'libqbzetsetup\.so\.1\.0\.0' \
+    'pkgconfig/qbzetext\.pc' \
     'cmake/qbzetext/qbzetext-config\.cmake'; do
     grep -qE "^\./usr/lib/.*$expected$" <<<"$files" || fail "no $expected in the package"
 done
@@ -35,6 +37,10 @@ out=$("$work/root/usr/bin/dsn-setup" --offscreen --accept --dsn packaged 2>"$wor
     fail "the packaged dsn-setup failed: $(cat "$work/err")"
 [ "$(wc -l <<<"$out")" = 10 ] || fail "the packaged dsn-setup printed: $out"
 grep -qx 'SQIDRIVER1=zetodbc_sqi.dll' <<<"$out" || fail "no SQI driver pair"
+# The packaged odbcinst.ini template names the setup library where the package puts it.
+setup_line=$(grep '^Setup = ' "$work/root/usr/share/qbzetext/odbcinst.ini" || true)
+[[ "$setup_line" =~ ^Setup\ =\ (/usr/lib/.*libqbzetsetup\.so\.1)$ ]] &&
+    [ -e "$work/root${BASH_REMATCH[1]}" ] || fail "the template's Setup= line: '$setup_line'"
 
 echo "$((4 - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

@@ -160,9 +160,12 @@ echo "# the setup dialog over the administrator"
 dialog=$(need_window "$setup_dialog")
 no_gtk3 "with QT_QPA_PLATFORMTHEME=gtk3"
 if [ -n "$screenshot" ]; then
-    # The administrator's window with the dialog over it.
+    # The dialog over the administrator, set off so that both show.
     eval "$(xdotool getwindowgeometry --shell "$admin")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
+    xdotool windowmove "$dialog" $((X + 90)) $((Y + 120))
+    sleep 0.3
+    import -window root -crop "$((WIDTH + 110))x$((HEIGHT + 20))+$((X - 10))+$((Y - 10))" \
+        +repage "$screenshot"
 fi
 # The dialog covers the administrator's Add button: out of its way first.
 xdotool windowmove "$dialog" 430 455

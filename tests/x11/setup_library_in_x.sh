@@ -217,7 +217,8 @@ with_window() {
     fi
 
     echo "# [$installer] Configure: stored values load, one is edited, other entries stay"
-    call 2 "Quillbay ZET" DSN=typed Description=kept sort_mem_size=100
+    # A value may hold '=' and ';' itself.
+    call 2 "Quillbay ZET" DSN=typed Description=kept sort_mem_size=100 'Options=a=1;b=2;'
     expect_true "configure without a window"
     start 2 "Quillbay ZET" DSN=typed
     if window=$(find_window "$setup_dialog"); then
@@ -229,7 +230,8 @@ with_window() {
         expect_true "configure through the dialog"
         has_entry typed 'sort_mem_size=108' || fail "edited value: $(query typed)"
         has_entry typed 'schema_path=/srv/typed' && has_entry typed 'Description=kept' &&
-            has_key typed Driver || fail "entries lost: $(query typed)"
+            has_entry typed 'Options=a=1;b=2;' && has_key typed Driver ||
+            fail "entries lost: $(query typed)"
     else
         finish
         fail "the dialog never showed: $(head -c 2000 "$work/err")"
