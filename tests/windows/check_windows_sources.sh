@@ -23,6 +23,7 @@ windows_sources=(
     src/platform/current_directory_win.cpp
     src/platform/default_working_path_win.cpp
     src/platform/display_win.cpp
+    src/platform/gtk2_process_win.cpp
     src/platform/shared_library_win.cpp
 )
 # Portable sources that the Windows build compiles as they are, Qt-free too.

@@ -148,6 +148,14 @@ expect_false() {
 
 without_window() {
     echo "# [$installer] no window: the attributes are the settings"
+    # A file that lists its data sources (iODBC's do; unixODBC reads such a line but keeps none
+    # itself): Remove takes the line with the section.
+    printf '[ODBC Data Sources]\nlisted = Quillbay ZET\n\n[listed]\nDriver = Quillbay ZET\n' \
+        >"$ODBCINI"
+    call 3 "Quillbay ZET" DSN=listed
+    expect_true "remove a listed data source"
+    ! grep -q listed "$ODBCINI" || fail "remove left: $(cat "$ODBCINI")"
+
     call 1 "Quillbay ZET" DSN=plain Description=kept schema_path=/srv/a
     expect_true "add"
     has_entry plain 'Description=kept' && has_entry plain 'schema_path=/srv/a' &&
