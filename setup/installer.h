@@ -17,9 +17,8 @@ public:
     // Null when none can be found.
     static std::unique_ptr<Installer> calling(void *return_address);
 
-    // The config mode every read and write of this request uses; also taken to restore at the end.
+    // The config mode every read and write of this request uses.
     void choose_mode(bool system_request);
-    UWORD mode() const { return mode_; }
     // Back to the mode the installer had when ConfigDSN was entered.
     void restore_mode() const;
 

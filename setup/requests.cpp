@@ -36,7 +36,7 @@ constexpr char remove_failed[] =
 constexpr char no_extension[] =
     "Quillbay ZET setup: cannot load the setup extension " EXTENSION_FILE_NAME
     " from beside the setup library";
-constexpr char cancelled[] = "Quillbay ZET setup: cancelled";
+constexpr char cancelled[] = "Quillbay ZET setup: cancelled by the user";
 
 // Shown in the name prompt.
 constexpr char prompt_empty[] = "Enter a name for the data source.";

@@ -315,6 +315,13 @@ with_window() {
     expect_false "the offscreen platform" 11
     DISPLAY=$display QT_QPA_PLATFORM=minimal call --window 2 "Quillbay ZET" DSN=typed
     expect_false "the minimal platform" 11
+    # The setup library without the extension beside it.
+    mkdir -p "$work/alone"
+    cp "$setup_library" "$work/alone/"
+    DISPLAY=$display call --window --direct "$work/alone/$(basename "$setup_library")" 2 \
+        "Quillbay ZET" DSN=typed
+    expect_false "no extension beside the library" 11
+    grep -q 'cannot load the setup extension' <<<"$out" || fail "the message: $out"
 
     echo "# [$installer] Remove with a window: no dialog"
     call --window 3 "Quillbay ZET" DSN=prompted
