@@ -176,6 +176,12 @@ without_window() {
     expect_true "remove a system data source"
     ! grep -q 'sysplain' "$work/sys/odbc.ini" || fail "still in the system file"
 
+    # Without a window, Add of a name that exists replaces that data source (ODBC's rule).
+    call 1 "Quillbay ZET" DSN=again first=1
+    call 1 "Quillbay ZET" DSN=again second=2
+    expect_true "add over an existing data source"
+    has_entry again 'second=2' && ! has_key again first || fail "add again: $(query again)"
+
     # REQUEST, expected error, attributes; nothing may change in either file.
     local -a cases=(
         "2|9|DSN=missing x=1"
