@@ -67,6 +67,23 @@ need_window() {
     }
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Clicks the administrator's button at X Y (after the list's row at ROW_X ROW_Y, when given)
+# until the window NAME shows, three tries of 3 s: a window just shown may not take clicks yet.
+# Usage: click_for_window X Y NAME [ROW_X ROW_Y]
+click_for_window() {
+    local window
+    for _ in 1 2 3; do
+        [ $# -lt 5 ] || click "$admin" "$4" "$5"
+        click "$admin" "$1" "$2"
+        for _ in $(seq 30); do
+            window=$(xdotool search --onlyvisible --name "$3" 2>/dev/null | head -n1) &&
+                [ -n "$window" ] && { echo "$window"; return 0; }
+            sleep 0.1
+        done
+    done
+    echo "FAIL: no window '$3'; the administrator's log: $(head -c 2000 "$work/admin.log")" >&2
+    return 1
+}
 # The administrator is insensitive while a setup runs: another Add starts nothing.
 no_second_chooser() {
     click "$admin" "${admin_add[@]}"
@@ -126,8 +143,7 @@ finish_admin() {
 # User DSN (the first tab), Add, the driver: the name prompt shows.
 add_to_name_prompt() {
     admin=$(need_window "$administrator")
-    click "$admin" "${admin_add[@]}"
-    chooser_window=$(need_window "$chooser")
+    chooser_window=$(click_for_window "${admin_add[@]}" "$chooser")
     click "$chooser_window" "${chooser_first_row[@]}"
     click "$chooser_window" "${chooser_finish[@]}"
     prompt=$(need_window "$name_prompt")
@@ -181,9 +197,7 @@ grep -q '^adminsource *= *Quillbay ZET' "$ODBCINI" || fail "not listed: $(cat "$
 
 echo "# Configure: the stored values load, the sort buffer goes two steps up"
 admin=$(need_window "$administrator")
-click "$admin" "${admin_first_row[@]}"
-click "$admin" "${admin_configure[@]}"
-dialog=$(need_window "$setup_dialog")
+dialog=$(click_for_window "${admin_configure[@]}" "$setup_dialog" "${admin_first_row[@]}")
 click "$dialog" "${configuration_tab[@]}"
 click "$dialog" "${sort_spin[@]}"
 xdotool key Up Up
@@ -195,9 +209,7 @@ grep -qx 'sort_mem_size=12' <<<"$(entries adminsource)" &&
 
 echo "# Remove, confirmed"
 admin=$(need_window "$administrator")
-click "$admin" "${admin_first_row[@]}"
-click "$admin" "${admin_remove[@]}"
-confirm_window=$(need_window "$confirm")
+confirm_window=$(click_for_window "${admin_remove[@]}" "$confirm" "${admin_first_row[@]}")
 click "$confirm_window" "${confirm_yes[@]}"
 for _ in $(seq 50); do grep -q adminsource "$ODBCINI" || break; sleep 0.1; done
 ! grep -q adminsource "$ODBCINI" || fail "Remove left: $(cat "$ODBCINI")"
