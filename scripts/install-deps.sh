@@ -9,7 +9,7 @@ exec >&2
 run_packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev
-    unixodbc-dev libodbcinst2
+    unixodbc-dev libodbcinst2 odbcinst
     fonts-dejavu-core
 )
 
@@ -17,7 +17,7 @@ run_packages=(
 # Debian packages, the Windows sources and Wine.
 test_packages=(
     binutils file git clang-format valgrind clang libclang-rt-14-dev
-    xvfb xdotool weston qt6-wayland libiodbc2 man-db
+    xvfb xdotool weston qt6-wayland libiodbc2 iodbc qt6-gtk-platformtheme man-db
     dpkg-dev debhelper lintian
     g++-mingw-w64-x86-64 wine64
 )

@@ -1,5 +1,6 @@
 #include "entry/application.h"
 
+#include "platform/gtk2_process.h"
 #include "platform/main_thread.h"
 #include "platform/qt_platform.h"
 
@@ -12,8 +13,23 @@ namespace {
 // The application object keeps references to its argument count and vector for its lifetime.
 int app_argc = 1;
 char app_name[] = "qbzetext";
-char *app_argv[] = {app_name, nullptr};
+char theme_option[] = "-platformtheme";
+char generic_theme[] = "generic";
+char *app_argv[] = {app_name, nullptr, nullptr, nullptr};
 bool app_built = false;
+
+// Qt's GTK 3 theme would come into a GTK 2 host (iodbcadm-gtk) and bind its GTK calls to GTK 2:
+// neither the desktop's choice of it nor QT_QPA_PLATFORMTHEME=gtk3 may load it there.
+void keep_gtk3_out()
+{
+    QGuiApplication::setDesktopSettingsAware(false);
+    if (qgetenv("QT_QPA_PLATFORMTHEME").trimmed() == "gtk3") {
+        // The command line outranks the variable.
+        app_argv[1] = theme_option;
+        app_argv[2] = generic_theme;
+        app_argc = 3;
+    }
+}
 
 // The application object this library built, owned by the main thread, the only one that
 // builds it, and so destroyed when that thread ends: at exit glibc runs the main thread's
@@ -40,6 +56,8 @@ bool ensure_widget_application()
         if (!platform::on_main_thread() || !platform::qt_platform_can_start())
             return false;
         app_built = true;
+        if (platform::gtk2_loaded())
+            keep_gtk3_out();
         owned_application = std::make_unique<QApplication>(app_argc, app_argv);
     }
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;

@@ -30,6 +30,13 @@ public:
     // process. A candidate counts only if it exports SQLGetPrivateProfileString.
     explicit OdbcInstaller(const std::vector<InstallerLibrary> &candidates);
 
+    // Reads through read, an installer's SQLGetPrivateProfileString found by the caller, which
+    // finds its files by rules.
+    OdbcInstaller(host::GetPrivateProfileString read, ProfileRules rules)
+        : read_(read), rules_(rules)
+    {
+    }
+
     bool available() const { return read_ != nullptr; }
 
     // The entry of the ODBC.INI section, or default_value when the section or entry is absent

@@ -20,4 +20,18 @@ lines=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/dsn-setup" --offscreen --accept -
 [ "$lines" = 10 ] || { echo "FAIL: installed dsn-setup printed $lines pairs"; exit 1; }
 echo "# search paths of the installed programs and libraries"
 "$here/check_runpaths.sh" --installed "$prefix"
+echo "# the odbcinst.ini template registers the installed setup library with unixODBC"
+template="$prefix/share/qbzetext/odbcinst.ini"
+[ -f "$template" ] || { echo "FAIL: no $template"; exit 1; }
+grep -qx "Setup = $prefix/lib/libqbzetsetup.so.1" "$template" ||
+    { echo "FAIL: the template's Setup= is not the installed library: $(cat "$template")"; exit 1; }
+mkdir "$work/odbc"
+sed 's|^Driver =.*|Driver = /usr/lib/nonexistent/libzetodbc.so|' "$template" >"$work/driver.ini"
+: >"$work/odbc/odbcinst.ini"
+ODBCSYSINI="$work/odbc" odbcinst -i -d -f "$work/driver.ini" >/dev/null
+# Without a window the setup library stores the attributes: it loads from where it lies.
+got=$(ODBCSYSINI="$work/odbc" ODBCINI="$work/odbc/odbc.ini" \
+    "$build/bin/config_data_source_unixodbc" 1 "Quillbay ZET" DSN=installed schema_path=/srv/i)
+[ "$got" = TRUE ] && grep -qx 'schema_path=/srv/i' "$work/odbc/odbc.ini" ||
+    { echo "FAIL: the installed setup library: $got"; exit 1; }
 echo "4 passed, 0 failed"

@@ -50,6 +50,8 @@ deb() { echo "$work/${1}_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"; }
 contents=(
     "libqbzetext1 $libdir/libqbzetext.so.1 $libdir/libqbzetext.so.$version"
     "libqbsupp1 $libdir/libqbsupp.so.1 $libdir/libqbsupp.so.$version"
+    "libqbzetsetup1 $libdir/libqbzetsetup.so.1 $libdir/libqbzetsetup.so.$version
+     usr/share/qbzetext/odbcinst.ini"
     "qbzetext-dev usr/include/qbzetext.h usr/include/qbsupp.h $libdir/libqbzetext.so
      $libdir/libqbsupp.so $libdir/pkgconfig/qbzetext.pc $libdir/cmake/qbzetext/qbzetext-config.cmake"
     "dsn-setup usr/bin/dsn-setup usr/share/man/man1/dsn-setup.1.gz"
@@ -77,6 +79,7 @@ dependencies=(
     "libqbzetext1 libqbsupp1 libqt6widgets6 libqt6core6 libxcb1"
     "dsn-setup libqbzetext1_(=_$version) libqbsupp1 libodbcinst2 libqt6widgets6"
     "qbzetext-dev libqbzetext1_(=_$version) libqbsupp1_(=_$version)"
+    "libqbzetsetup1 libqbzetext1_(=_$version) libqbsupp1 libqt6widgets6"
 )
 for row in "${dependencies[@]}"; do
     read -r -a fields <<<"$row"
@@ -102,7 +105,7 @@ grep -qw "$xcb_holder" <<<"$reach" || fail "libqbzetext1 does not bring $xcb_hol
 
 echo "# unpacked into a throwaway root"
 root="$work/root"
-for package in libqbzetext1 libqbsupp1 qbzetext-dev dsn-setup; do
+for package in libqbzetext1 libqbsupp1 libqbzetsetup1 qbzetext-dev dsn-setup; do
     dpkg-deb -x "$(deb "$package")" "$root"
 done
 "$here/check_runpaths.sh" --installed "$root" | sed 's/^/  /' || fail "search paths"

@@ -24,6 +24,7 @@ windows_sources=(
     src/entry/dll_main_win.cpp
     src/platform/current_directory_win.cpp
     src/platform/default_working_path_win.cpp
+    src/platform/gtk2_process_win.cpp
     src/platform/main_thread_win.cpp
     src/platform/odbc_ini_files_win.cpp
     src/platform/qt_platform_win.cpp

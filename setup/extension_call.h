@@ -1,0 +1,20 @@
+// The setup extension beside this library, called as its host: the attribute list in, the
+// pairs of an accepted dialog out.
+#pragma once
+
+#include "attributes.h"
+
+#include <optional>
+
+namespace setup {
+
+struct ExtensionResult
+{
+    bool loaded = false;
+    // The pairs OK handed back, in order; nullopt when the dialog ended any other way.
+    std::optional<Attributes> pairs;
+};
+
+ExtensionResult run_extension(const Attributes &attributes);
+
+} // namespace setup

@@ -1,0 +1,225 @@
+#include "requests.h"
+
+#include "attributes.h"
+#include "dialog_possible.h"
+#include "extension_call.h"
+#include "insensitive_parent.h"
+#include "name_prompt.h"
+#include "stdio_guard.h"
+
+#include "settings/profile_entries.h"
+#include "settings/settings_table.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace setup {
+
+namespace {
+
+enum class Action { add, configure, remove };
+
+constexpr char unknown_request[] = "Quillbay ZET setup: the request is none of add, configure or "
+                                   "remove a data source (1 to 6)";
+constexpr char no_name[] = "Quillbay ZET setup: no data source name (DSN=) in the attributes";
+constexpr char invalid_name[] =
+    "Quillbay ZET setup: the data source name is one the installer does not accept";
+constexpr char absent[] = "Quillbay ZET setup: there is no data source of that name";
+constexpr char no_driver[] = "Quillbay ZET setup: no driver name to add the data source for";
+constexpr char unstorable[] = "Quillbay ZET setup: a key is empty, or a key or value holds a line "
+                              "break, which odbc.ini cannot store";
+constexpr char write_failed[] = "Quillbay ZET setup: the installer could not write the data source";
+constexpr char remove_failed[] =
+    "Quillbay ZET setup: the installer could not remove the data source";
+constexpr char no_extension[] =
+    "Quillbay ZET setup: cannot load the setup extension " EXTENSION_FILE_NAME
+    " from beside the setup library";
+constexpr char unusable_files[] = "Quillbay ZET setup: an odbc.ini file the installer would use is "
+                                  "not a regular file (a FIFO, a device or a directory)";
+constexpr char cancelled[] = "Quillbay ZET setup: cancelled by the user";
+
+// Shown in the name prompt.
+constexpr char prompt_empty[] = "Enter a name for the data source.";
+constexpr char prompt_invalid[] = "The ODBC installer does not take this name: at most 32 "
+                                  "characters, none of []{}(),;?*=!@\\";
+constexpr char prompt_taken[] = "A data source of this name exists already.";
+
+std::optional<Action> action_of(WORD type, bool &system)
+{
+    system = type >= ODBC_ADD_SYS_DSN && type <= ODBC_REMOVE_SYS_DSN;
+    switch (system ? type - (ODBC_ADD_SYS_DSN - ODBC_ADD_DSN) : type) {
+    case ODBC_ADD_DSN:
+        return Action::add;
+    case ODBC_CONFIG_DSN:
+        return Action::configure;
+    case ODBC_REMOVE_DSN:
+        return Action::remove;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool same_key(const std::string &a, const std::string &b)
+{
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+bool storable(const Attribute &entry)
+{
+    auto line_break = [](const std::string &text) {
+        return text.find_first_of("\r\n") != std::string::npos;
+    };
+    return !entry.key.empty() && !line_break(entry.key) && !line_break(entry.value);
+}
+
+// The caller's attributes that are stored as given: the name is the section's, and Driver=
+// is written by the installer in its own form when the data source is added.
+Attributes entries_to_store(const Attributes &given)
+{
+    Attributes entries;
+    for (const Attribute &attribute : given) {
+        if (!same_key(attribute.key, settings::data_source_key) &&
+            !same_key(attribute.key, "Driver"))
+            entries.push_back(attribute);
+    }
+    return entries;
+}
+
+// The given entries and then the dialog's pairs, each under its odbc.ini entry; a pair takes
+// the place of a given entry of the same name.
+Attributes profile_writes(const Attributes &given, const Attributes &pairs)
+{
+    Attributes writes;
+    for (const Attribute &pair : pairs)
+        writes.push_back({settings::profile_entry(pair.key.c_str()), pair.value});
+    Attributes result;
+    for (const Attribute &entry : given) {
+        const std::string key = settings::profile_entry(entry.key.c_str());
+        const bool replaced = std::any_of(writes.begin(), writes.end(),
+                                          [&](const Attribute &w) { return same_key(w.key, key); });
+        if (!replaced)
+            result.push_back({key, entry.value});
+    }
+    result.insert(result.end(), writes.begin(), writes.end());
+    return result;
+}
+
+Outcome store(const Installer &installer, const std::string &name, const char *driver,
+              const Attributes &writes)
+{
+    if (!std::all_of(writes.begin(), writes.end(), storable))
+        return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, unstorable);
+    // Only on Add: on an existing data source it would drop the section's other entries.
+    if (driver && !installer.create(name, driver))
+        return failure(ODBC_ERROR_REQUEST_FAILED, write_failed);
+    for (const Attribute &entry : writes) {
+        if (!installer.write(name, entry.key, entry.value))
+            return failure(ODBC_ERROR_REQUEST_FAILED, write_failed);
+    }
+    return success;
+}
+
+// What the extension is handed for an existing data source: its name, the caller's entries,
+// and the settings the caller lacks as this installer reads them in the request's mode (the
+// extension's own reading would go to the system's default installer).
+Attributes existing_source_list(const Installer &installer, const std::string &name,
+                                const Attributes &given)
+{
+    Attributes list{{settings::data_source_key, name}};
+    list.insert(list.end(), given.begin(), given.end());
+    std::vector<const settings::Setting *> rows;
+    for (const settings::Setting &setting : settings::path_settings)
+        rows.push_back(&setting);
+    rows.push_back(&settings::sort_mem_setting);
+    rows.push_back(&settings::rs_mem_setting);
+    for (const settings::Setting *row : rows) {
+        if (!find_attribute(given, row->key_read))
+            list.push_back(
+                {row->key_read, installer.read(name, row->key_read, row->existing_default)});
+    }
+    return list;
+}
+
+Outcome with_dialog(const Installer &installer, Action action, std::string name, const char *driver,
+                    const Attributes &given, void *window)
+{
+    // Before the toolkit opens any connection.
+    keep_stdio_off_x_connections();
+    if (const char *why = why_no_dialog())
+        return failure(ODBC_ERROR_REQUEST_FAILED, why);
+    const InsensitiveParent parent(window);
+
+    Attributes list;
+    if (action == Action::add) {
+        if (name.empty() || !installer.valid_name(name) || installer.exists(name)) {
+            const auto asked =
+                ask_data_source_name(name, [&](const std::string &candidate) -> const char * {
+                    if (candidate.empty())
+                        return prompt_empty;
+                    if (!installer.valid_name(candidate))
+                        return prompt_invalid;
+                    return installer.exists(candidate) ? prompt_taken : nullptr;
+                });
+            if (!asked)
+                return failure(ODBC_ERROR_USER_CANCELED, cancelled);
+            name = *asked;
+        }
+        // Without DSN= the extension shows a new data source's defaults.
+        list = given;
+    } else {
+        list = existing_source_list(installer, name, given);
+    }
+
+    const ExtensionResult result = run_extension(list);
+    if (!result.loaded)
+        return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
+    if (!result.pairs)
+        return failure(ODBC_ERROR_USER_CANCELED, cancelled);
+    return store(installer, name, action == Action::add ? driver : nullptr,
+                 profile_writes(given, *result.pairs));
+}
+
+} // namespace
+
+Outcome handle_request(Installer &installer, const Request &request)
+{
+    bool system = false;
+    const std::optional<Action> action = action_of(request.type, system);
+    if (!action)
+        return failure(ODBC_ERROR_INVALID_REQUEST_TYPE, unknown_request);
+    installer.choose_mode(system);
+    if (!installer.profile_files_usable())
+        return failure(ODBC_ERROR_REQUEST_FAILED, unusable_files);
+
+    const Attributes attributes = parse_attributes(request.attributes);
+    const std::string *dsn = find_attribute(attributes, settings::data_source_key);
+    const std::string name = dsn ? *dsn : std::string();
+    const Attributes given = entries_to_store(attributes);
+    const bool add = *action == Action::add;
+    if (add && (!request.driver || !*request.driver))
+        return failure(ODBC_ERROR_INVALID_NAME, no_driver);
+    if (!std::all_of(given.begin(), given.end(), storable))
+        return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, unstorable);
+
+    // A dialog only asks for a missing name on Add; everything else needs a good one.
+    const bool prompt_may_ask = add && request.window;
+    if (!prompt_may_ask) {
+        if (name.empty())
+            return failure(ODBC_ERROR_INVALID_DSN, no_name);
+        if (!installer.valid_name(name))
+            return failure(ODBC_ERROR_INVALID_DSN, invalid_name);
+        if (!add && !installer.exists(name))
+            return failure(ODBC_ERROR_INVALID_DSN, absent);
+    }
+
+    if (*action == Action::remove)
+        return installer.remove(name) ? success : failure(ODBC_ERROR_REQUEST_FAILED, remove_failed);
+    if (request.window)
+        return with_dialog(installer, *action, name, request.driver, given, request.window);
+    // No window: no dialog (the ODBC convention); the attributes are the settings.
+    return store(installer, name, add ? request.driver : nullptr, profile_writes(given, {}));
+}
+
+} // namespace setup

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# iODBC's administrator, iodbcadm-gtk (GTK 2), with the driver's setup library in a real X
+# server, worked with xdotool as a person works it: User DSN, Add, the driver, the name, the
+# setup dialog, OK; then Configure and Remove; then the administrator's OK, and it must end
+# cleanly. It is started as a desktop starts it: output redirected, no session D-Bus, and a
+# desktop that asks Qt for its GTK 3 theme. Coordinates are the windows' own.
+# Usage: iodbc_administrator_in_x.sh SETUP_LIBRARY [SCREENSHOT.png]
+set -euo pipefail
+setup_library=$1
+screenshot=${2:-}
+for tool in Xvfb xdotool iodbcadm-gtk odbcinst; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+admin_pid=
+cleanup() {
+    [ -n "$admin_pid" ] && kill "$admin_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
+    2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS ODBCSYSINI
+export HOME="$work" XDG_RUNTIME_DIR="$work/runtime"
+export ODBCINI="$work/odbc.ini" SYSODBCINI="$work/system-odbc.ini"
+export ODBCINSTINI="$work/odbcinst.ini" SYSODBCINSTINI="$work/odbcinst.ini"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The administrator lists only the drivers of [ODBC Drivers].
+cat >"$ODBCINSTINI" <<EOF
+[ODBC Drivers]
+Quillbay ZET = Installed
+
+[Quillbay ZET]
+Driver = /usr/lib/nonexistent/libzetodbc.so
+Setup = $setup_library
+EOF
+: >"$ODBCINI"
+: >"$SYSODBCINI"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+find_window() {
+    local window
+    for _ in $(seq 150); do
+        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) &&
+            [ -n "$window" ] && { echo "$window"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# A window the test cannot go on without: when it does not come, the assignment that asks for
+# it fails and so does the test.
+need_window() {
+    find_window "$1" || {
+        echo "FAIL: no window '$1'; the administrator's log: $(head -c 2000 "$work/admin.log")" >&2
+        return 1
+    }
+}
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Clicks the administrator's button at X Y (after the list's row at ROW_X ROW_Y, when given)
+# until the window NAME shows, three tries of 3 s: a window just shown may not take clicks yet.
+# Usage: click_for_window X Y NAME [ROW_X ROW_Y]
+click_for_window() {
+    local window
+    for _ in 1 2 3; do
+        [ $# -lt 5 ] || click "$admin" "$4" "$5"
+        click "$admin" "$1" "$2"
+        for _ in $(seq 30); do
+            window=$(xdotool search --onlyvisible --name "$3" 2>/dev/null | head -n1) &&
+                [ -n "$window" ] && { echo "$window"; return 0; }
+            sleep 0.1
+        done
+    done
+    echo "FAIL: no window '$3'; the administrator's log: $(head -c 2000 "$work/admin.log")" >&2
+    return 1
+}
+# The administrator is insensitive while a setup runs: another Add starts nothing.
+no_second_chooser() {
+    click "$admin" "${admin_add[@]}"
+    sleep 0.5
+    ! xdotool search --onlyvisible --name "$chooser" >/dev/null 2>&1 ||
+        fail "a second driver chooser opened $1"
+}
+# The data source's entries as the installer reads them back, one KEY=value a line.
+entries() { ODBCSYSINI="$work" odbcinst -q -s -n "$1" 2>/dev/null || true; }
+
+administrator='^iODBC Data Source Administrator$'
+chooser='^Choose an ODBC Driver$'
+name_prompt='^New Quillbay ZET Data Source$'
+setup_dialog='^Quillbay DSN Setup$'
+confirm='^Confirm action/operation on'
+administrator_error='^Error \.\.\.$'
+admin_add=(543 67)
+admin_remove=(543 107)
+admin_configure=(543 146)
+admin_first_row=(28 88)
+admin_ok=(546 426)
+chooser_first_row=(218 57)
+chooser_finish=(449 426)
+confirm_yes=(254 126)
+error_ok=(349 126)
+prompt_field=(257 28)
+setup_ok=(365 287)
+schema_field=(277 86)
+configuration_tab=(163 22)
+sort_spin=(240 176)
+
+# Starts the administrator with the environment changes given.
+start_admin() {
+    env "$@" iodbcadm-gtk >"$work/admin.log" 2>&1 &
+    admin_pid=$!
+}
+
+# Ends it with its OK button; it must end, and not by a signal.
+finish_admin() {
+    admin=$(need_window "$administrator")
+    click "$admin" "${admin_ok[@]}"
+    for _ in $(seq 100); do
+        kill -0 "$admin_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$admin_pid" 2>/dev/null; then
+        fail "the administrator did not end"
+    else
+        status=0
+        wait "$admin_pid" || status=$?
+        # It ends with 1 on OK, as without any setup library (iODBC 3.52.9); never by a signal.
+        [ "$status" -le 1 ] || fail "the administrator exited with $status"
+    fi
+    admin_pid=
+}
+
+# User DSN (the first tab), Add, the driver: the name prompt shows.
+add_to_name_prompt() {
+    admin=$(need_window "$administrator")
+    chooser_window=$(click_for_window "${admin_add[@]}" "$chooser")
+    click "$chooser_window" "${chooser_first_row[@]}"
+    click "$chooser_window" "${chooser_finish[@]}"
+    prompt=$(need_window "$name_prompt")
+}
+
+no_gtk3() {
+    ! grep -q 'libgtk-3' "/proc/$admin_pid/maps" || fail "Qt brought GTK 3 into the process $1"
+}
+
+echo "# a desktop whose choice of Qt theme is GTK 3: Qt keeps to its own"
+start_admin XDG_CURRENT_DESKTOP=GNOME
+add_to_name_prompt
+no_gtk3 "under GNOME"
+xdotool key Escape
+# The administrator shows every error the installer reports, the cancel too.
+error_box=$(need_window "$administrator_error")
+click "$error_box" "${error_ok[@]}"
+finish_admin
+! grep -q '^\[' "$ODBCINI" || fail "a cancelled prompt wrote: $(cat "$ODBCINI")"
+
+echo "# User DSN, Add, the driver, the name"
+start_admin XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORMTHEME=gtk3
+add_to_name_prompt
+no_second_chooser "while the name prompt is open"
+click "$prompt" "${prompt_field[@]}"
+xdotool type --delay 10 'adminsource'
+xdotool key Return
+
+echo "# the setup dialog over the administrator"
+dialog=$(need_window "$setup_dialog")
+no_gtk3 "with QT_QPA_PLATFORMTHEME=gtk3"
+if [ -n "$screenshot" ]; then
+    # The dialog over the administrator, set off so that both show.
+    eval "$(xdotool getwindowgeometry --shell "$admin")"
+    xdotool windowmove "$dialog" $((X + 90)) $((Y + 120))
+    sleep 0.3
+    import -window root -crop "$((WIDTH + 110))x$((HEIGHT + 20))+$((X - 10))+$((Y - 10))" \
+        +repage "$screenshot"
+fi
+# The dialog covers the administrator's Add button: out of its way first.
+xdotool windowmove "$dialog" 430 455
+no_second_chooser "while the setup dialog is open"
+click "$dialog" "${schema_field[@]}"
+xdotool key ctrl+a
+xdotool type --delay 10 '/srv/admin/schema'
+click "$dialog" "${setup_ok[@]}"
+for _ in $(seq 50); do grep -q '^schema_path' "$ODBCINI" && break; sleep 0.1; done
+grep -qx 'schema_path=/srv/admin/schema' <<<"$(entries adminsource)" &&
+    grep -q '^SQICOUNT=1$' <<<"$(entries adminsource)" || fail "Add stored: $(cat "$ODBCINI")"
+grep -q '^adminsource *= *Quillbay ZET' "$ODBCINI" || fail "not listed: $(cat "$ODBCINI")"
+
+echo "# Configure: the stored values load, the sort buffer goes two steps up"
+admin=$(need_window "$administrator")
+dialog=$(click_for_window "${admin_configure[@]}" "$setup_dialog" "${admin_first_row[@]}")
+click "$dialog" "${configuration_tab[@]}"
+click "$dialog" "${sort_spin[@]}"
+xdotool key Up Up
+click "$dialog" "${setup_ok[@]}"
+for _ in $(seq 50); do grep -q '^sort_mem_size *= *12' "$ODBCINI" && break; sleep 0.1; done
+grep -qx 'sort_mem_size=12' <<<"$(entries adminsource)" &&
+    grep -qx 'schema_path=/srv/admin/schema' <<<"$(entries adminsource)" &&
+    grep -q '^Driver=' <<<"$(entries adminsource)" || fail "Configure stored: $(cat "$ODBCINI")"
+
+echo "# Remove, confirmed"
+admin=$(need_window "$administrator")
+confirm_window=$(click_for_window "${admin_remove[@]}" "$confirm" "${admin_first_row[@]}")
+click "$confirm_window" "${confirm_yes[@]}"
+for _ in $(seq 50); do grep -q adminsource "$ODBCINI" || break; sleep 0.1; done
+! grep -q adminsource "$ODBCINI" || fail "Remove left: $(cat "$ODBCINI")"
+
+echo "# the administrator's OK: it ends cleanly"
+finish_admin
+
+echo "$failures failed"
+[ "$failures" = 0 ]

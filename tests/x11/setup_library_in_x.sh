@@ -1,0 +1,353 @@
+#!/usr/bin/env bash
+# The driver's setup library under the real ODBC installers: SQLConfigDataSource of unixODBC and
+# of iODBC calls its ConfigDSN, on private odbcinst.ini and odbc.ini files; with a window handle
+# the setup dialog shows in a real X server and xdotool works it. odbcinst -q and the files
+# themselves tell what was stored.
+# Usage: setup_library_in_x.sh SETUP_LIBRARY UNIXODBC_CALLER [IODBC_CALLER]
+set -euo pipefail
+setup_library=$1
+unixodbc_caller=$2
+iodbc_caller=${3:-}
+for tool in Xvfb xdotool odbcinst; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
+    2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
+export XDG_RUNTIME_DIR="$work/runtime" ODBCINI="$work/user/odbc.ini"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+failures=0
+fail() { echo "FAIL [$installer]: $*"; failures=$((failures + 1)); }
+
+# Fresh files for one installer's round. unixODBC reads its system files from $ODBCSYSINI and
+# the user's odbc.ini from $ODBCINI; iODBC reads $ODBCINI, $SYSODBCINI and $ODBCINSTINI (a full
+# path, which unixODBC would take as a name inside $ODBCSYSINI: so only iODBC's runs get it).
+# The two installers' system files lie apart, so that reading through the wrong one shows.
+begin_round() {
+    installer=$1
+    rm -rf "$work/user" "$work/sys"
+    mkdir -p "$work/user" "$work/sys"
+    cat >"$work/sys/odbcinst.ini" <<EOF
+[ODBC Drivers]
+Quillbay ZET = Installed
+
+[Quillbay ZET]
+Driver = /usr/lib/nonexistent/libzetodbc.so
+Setup = $setup_library
+EOF
+    # unixODBC writes a system odbc.ini only where one exists.
+    : >"$work/sys/odbc.ini"
+    : >"$ODBCINI"
+    case $installer in
+    unixODBC)
+        caller=("$unixodbc_caller")
+        export ODBCSYSINI="$work/sys"
+        ;;
+    iODBC)
+        caller=(env "ODBCINSTINI=$work/sys/odbcinst.ini" "$iodbc_caller")
+        export SYSODBCINI="$work/sys/odbc.ini" SYSODBCINSTINI="$work/sys/odbcinst.ini"
+        export ODBCSYSINI="$work/unixodbc-sys"
+        mkdir -p "$ODBCSYSINI"
+        : >"$ODBCSYSINI/odbc.ini"
+        ;;
+    esac
+}
+
+# The data source's entries as unixODBC reads them from the round's files, one KEY=value a line.
+query() { ODBCSYSINI="$work/sys" odbcinst -q -s -n "$1" 2>/dev/null; }
+has_entry() {
+    local entries
+    entries=$(query "$1") || return 1
+    grep -qxF "$2" <<<"$entries"
+}
+# Has an entry of that name, whatever its value.
+has_key() {
+    local entries
+    entries=$(query "$1") || return 1
+    grep -q "^$2=" <<<"$entries"
+}
+
+# Runs the caller to its end without a display; sets out and status.
+call() {
+    status=0
+    out=$(cd "$work" && timeout 20 "${caller[@]}" "$@" 2>"$work/err") || status=$?
+}
+
+# Starts the caller with a window handle on the X display; finish waits for it.
+start() {
+    (cd "$work" && exec env DISPLAY="$display" "${caller[@]}" --window "$@" >"$work/out" \
+        2>"$work/err") &
+    app_pid=$!
+}
+
+finish() {
+    for _ in $(seq 150); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    local code=0
+    if kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid"
+        wait "$app_pid" 2>/dev/null || true
+        status=timeout
+    else
+        wait "$app_pid" 2>/dev/null || code=$?
+        status=$code
+    fi
+    out=$(cat "$work/out")
+    app_pid=
+}
+
+find_window() {
+    local window
+    for _ in $(seq 150); do
+        window=$(DISPLAY=$display xdotool search --onlyvisible --name "$1" 2>/dev/null |
+            head -n1) && [ -n "$window" ] && { echo "$window"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+x() { DISPLAY=$display xdotool "$@"; }
+click() { x mousemove --window "$1" "$2" "$3" click 1; }
+
+setup_dialog='^Quillbay DSN Setup$'
+name_prompt='^New Quillbay ZET Data Source$'
+ok_button=(365 287)
+schema_field=(277 86)
+configuration_tab=(163 22)
+sort_spin=(240 176)
+prompt_field=(257 28)
+
+expect_true() {
+    [ "$status" = 0 ] && [ "$out" = TRUE ] || fail "$1: exit $status, '$out' $(head -c 500 "$work/err")"
+}
+
+# expect_false WHAT CODE
+expect_false() {
+    [ "$status" = 1 ] && [[ "$out" == "FALSE $2 "* ]] ||
+        fail "$1: expected error $2, got exit $status, '$out' $(head -c 500 "$work/err")"
+}
+
+without_window() {
+    echo "# [$installer] no window: the attributes are the settings"
+    # A file that lists its data sources (iODBC's do; unixODBC reads such a line but keeps none
+    # itself): Remove takes the line with the section.
+    printf '[ODBC Data Sources]\nlisted = Quillbay ZET\n\n[listed]\nDriver = Quillbay ZET\n' \
+        >"$ODBCINI"
+    call 3 "Quillbay ZET" DSN=listed
+    expect_true "remove a listed data source"
+    ! grep -q listed "$ODBCINI" || fail "remove left: $(cat "$ODBCINI")"
+
+    call 1 "Quillbay ZET" DSN=plain Description=kept schema_path=/srv/a
+    expect_true "add"
+    has_entry plain 'Description=kept' && has_entry plain 'schema_path=/srv/a' &&
+        has_key plain Driver || fail "add stored: $(query plain)"
+
+    # Keys the dialog writes in upper case are stored under the entry the extension reads.
+    call 2 "Quillbay ZET" DSN=plain SCHEMA_PATH=/srv/b
+    expect_true "configure"
+    has_entry plain 'schema_path=/srv/b' && has_entry plain 'Description=kept' ||
+        fail "configure stored: $(query plain)"
+    ! has_key plain SCHEMA_PATH || fail "an upper-case entry was stored"
+
+    call 4 "Quillbay ZET" DSN=sysplain rs_mem_size=9
+    expect_true "add a system data source"
+    grep -q '^\[sysplain\]' "$work/sys/odbc.ini" || fail "not in the system file"
+    ! grep -q '^\[sysplain\]' "$ODBCINI" || fail "a system data source in the user's file"
+    call 6 "Quillbay ZET" DSN=sysplain
+    expect_true "remove a system data source"
+    ! grep -q 'sysplain' "$work/sys/odbc.ini" || fail "still in the system file"
+
+    # Without a window, Add of a name that exists replaces that data source (ODBC's rule).
+    call 1 "Quillbay ZET" DSN=again first=1
+    call 1 "Quillbay ZET" DSN=again second=2
+    expect_true "add over an existing data source"
+    has_entry again 'second=2' && ! has_key again first || fail "add again: $(query again)"
+
+    # REQUEST, expected error, attributes; nothing may change in either file.
+    local -a cases=(
+        "2|9|DSN=missing x=1"
+        "3|9|DSN=missing"
+        "1|9|Description=no-name"
+        "1|9|DSN=bad[name"
+        "2|8|DSN=plain =no-key"
+    )
+    cp "$ODBCINI" "$work/before"
+    local entry request code attributes
+    for entry in "${cases[@]}"; do
+        IFS='|' read -r request code attributes <<<"$entry"
+        # shellcheck disable=SC2086
+        call "$request" "Quillbay ZET" $attributes
+        expect_false "request $request with $attributes" "$code"
+    done
+    call 2 "Quillbay ZET" DSN=plain "x=two
+lines"
+    expect_false "a value with a line break" 8
+    # Requests the installers turn away themselves never reach the library: call it directly.
+    for request in 7 9 0; do
+        call --direct "$setup_library" "$request" "Quillbay ZET" DSN=plain
+        expect_false "direct request $request" 5
+    done
+    call --direct "$setup_library" 5 "Quillbay ZET" DSN=missing
+    expect_false "direct system configure of a missing data source" 9
+    cmp -s "$work/before" "$ODBCINI" || fail "a refused request changed odbc.ini"
+}
+
+with_window() {
+    echo "# [$installer] Add with a name: the new data source's dialog, a typed schema path"
+    start 1 "Quillbay ZET" DSN=typed
+    if window=$(find_window "$setup_dialog"); then
+        click "$window" "${schema_field[@]}"
+        x key ctrl+a
+        x type --delay 10 '/srv/typed'
+        click "$window" "${ok_button[@]}"
+        finish
+        expect_true "add through the dialog"
+        has_entry typed 'schema_path=/srv/typed' && has_entry typed "data_path=$work" &&
+            has_entry typed "SQITARGET1=SCHEMA_PATH=/srv/typed;DATA_PATH=$work;" &&
+            has_entry typed 'SQICOUNT=1' && has_entry typed 'rs_mem_size=512' &&
+            has_key typed Driver || fail "add stored: $(query typed)"
+    else
+        finish
+        fail "the dialog never showed: $(head -c 2000 "$work/err")"
+    fi
+
+    echo "# [$installer] Configure: stored values load, one is edited, other entries stay"
+    # A value may hold '=' and ';' itself.
+    call 2 "Quillbay ZET" DSN=typed Description=kept sort_mem_size=100 'Options=a=1;b=2;'
+    expect_true "configure without a window"
+    start 2 "Quillbay ZET" DSN=typed
+    if window=$(find_window "$setup_dialog"); then
+        click "$window" "${configuration_tab[@]}"
+        click "$window" "${sort_spin[@]}"
+        x key Up Up
+        click "$window" "${ok_button[@]}"
+        finish
+        expect_true "configure through the dialog"
+        has_entry typed 'sort_mem_size=108' || fail "edited value: $(query typed)"
+        has_entry typed 'schema_path=/srv/typed' && has_entry typed 'Description=kept' &&
+            has_entry typed 'Options=a=1;b=2;' && has_key typed Driver ||
+            fail "entries lost: $(query typed)"
+    else
+        finish
+        fail "the dialog never showed: $(head -c 2000 "$work/err")"
+    fi
+
+    echo "# [$installer] Escape: cancelled, nothing written"
+    cp "$ODBCINI" "$work/before"
+    start 2 "Quillbay ZET" DSN=typed
+    if window=$(find_window "$setup_dialog"); then
+        click "$window" 100 287
+        x key Escape
+        finish
+        expect_false "cancel" 16
+        cmp -s "$work/before" "$ODBCINI" || fail "a cancelled dialog changed odbc.ini"
+    else
+        finish
+        fail "the dialog never showed: $(head -c 2000 "$work/err")"
+    fi
+
+    # Both installers in one process: the one that called reads and writes.
+    local -a also=()
+    [ "$installer" = iODBC ] && also=(--also-load libodbcinst.so.2)
+    echo "# [$installer] a system data source, configured through the dialog ${also[*]}"
+    call 4 "Quillbay ZET" DSN=sysdlg schema_path=/srv/sys sort_mem_size=40 Description=system
+    expect_true "add a system data source"
+    start "${also[@]}" 5 "Quillbay ZET" DSN=sysdlg
+    if window=$(find_window "$setup_dialog"); then
+        click "$window" "${ok_button[@]}"
+        finish
+        expect_true "configure a system data source"
+        grep -qx 'sort_mem_size *= *40' "$work/sys/odbc.ini" &&
+            grep -qx 'schema_path *= *\/srv\/sys' "$work/sys/odbc.ini" &&
+            grep -qx 'Description *= *system' "$work/sys/odbc.ini" &&
+            grep -q '^SQITARGET1 *= *SCHEMA_PATH=/srv/sys;' "$work/sys/odbc.ini" ||
+            fail "system data source: $(cat "$work/sys/odbc.ini")"
+        ! grep -q 'sysdlg' "$ODBCINI" || fail "the user's file got: $(cat "$ODBCINI")"
+    else
+        finish
+        fail "the dialog never showed: $(head -c 2000 "$work/err")"
+    fi
+
+    echo "# [$installer] Add without a name: the prompt refuses a taken name, then takes one"
+    start 1 "Quillbay ZET"
+    if window=$(find_window "$name_prompt"); then
+        click "$window" "${prompt_field[@]}"
+        x type --delay 10 'typed'
+        x key Return
+        # The refusal keeps the prompt open and no setup dialog comes.
+        sleep 0.5
+        find_window "$name_prompt" >/dev/null && ! x search --onlyvisible --name "$setup_dialog" \
+            >/dev/null 2>&1 || fail "a taken name was not refused"
+        x key ctrl+a
+        x type --delay 10 'prompted'
+        x key Return
+        if window=$(find_window "$setup_dialog"); then
+            click "$window" "${ok_button[@]}"
+        else
+            fail "no setup dialog after the prompt"
+        fi
+        finish
+        expect_true "add through the prompt"
+        has_entry prompted "schema_path=$work" && has_key prompted Driver ||
+            fail "prompted stored: $(query prompted)"
+    else
+        finish
+        fail "the prompt never showed: $(head -c 2000 "$work/err")"
+    fi
+
+    echo "# [$installer] no dialog possible: refused at once"
+    call --window 2 "Quillbay ZET" DSN=typed
+    expect_false "no display" 11
+    QT_QPA_PLATFORM=offscreen call --window 2 "Quillbay ZET" DSN=typed
+    expect_false "the offscreen platform" 11
+    DISPLAY=$display QT_QPA_PLATFORM=minimal call --window 2 "Quillbay ZET" DSN=typed
+    expect_false "the minimal platform" 11
+    # The setup library without the extension beside it.
+    mkdir -p "$work/alone"
+    # With the support library it links, found through $ORIGIN, but not the extension.
+    cp "$setup_library" "$(dirname "$setup_library")/libqbsupp.so.1" "$work/alone/"
+    DISPLAY=$display call --window --direct "$work/alone/$(basename "$setup_library")" 2 \
+        "Quillbay ZET" DSN=typed
+    expect_false "no extension beside the library" 11
+    grep -q 'cannot load the setup extension' <<<"$out" || fail "the message: $out"
+    # An odbc.ini that is a device would keep the installer reading (or writing) for ever.
+    ODBCINI=/dev/zero call 1 "Quillbay ZET" DSN=device schema_path=/srv/d
+    expect_false "odbc.ini a device" 11
+    grep -q 'not a regular file' <<<"$out" || fail "the message: $out"
+
+    echo "# [$installer] Remove with a window: no dialog"
+    call --window 3 "Quillbay ZET" DSN=prompted
+    expect_true "remove"
+    ! query prompted >/dev/null || fail "prompted still there"
+    ! grep -q prompted "$ODBCINI" || fail "a line of prompted stayed: $(cat "$ODBCINI")"
+}
+
+installers=(unixODBC)
+[ -n "$iodbc_caller" ] && installers+=(iODBC)
+for installer in "${installers[@]}"; do
+    begin_round "$installer"
+    without_window
+    with_window
+done
+
+echo "$failures failed"
+[ "$failures" = 0 ]
