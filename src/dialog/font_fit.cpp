@@ -1,0 +1,89 @@
+#include "dialog/font_fit.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How much a box of size must grow for content that needs needed, when margin of the box is
+// taken by its frame and the rest holds the text.
+double growth(QSize needed, QSize size, QSize margin)
+{
+    const double wide = double(needed.width() + margin.width()) / std::max(1, size.width());
+    const double tall = double(needed.height() + margin.height()) / std::max(1, size.height());
+    return std::max(wide, tall);
+}
+
+QSize text_size(const QWidget *widget, const QString &text)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+// The part of a button's box that its frame takes, as the style draws it.
+QSize button_margin(const QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->size() - contents.size();
+}
+
+int scaled(int edge, double scale)
+{
+    return int(std::lround(edge * scale));
+}
+
+} // namespace
+
+QList<QWidget *> placed_widgets(QWidget *dialog)
+{
+    QList<QWidget *> placed =
+        dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto box : dialog->findChildren<QGroupBox *>()) {
+        placed << box;
+        placed << box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    return placed;
+}
+
+double font_fit_scale(const QList<QWidget *> &placed)
+{
+    double scale = 1.0;
+    for (const QWidget *widget : placed) {
+        widget->ensurePolished();
+        if (auto label = qobject_cast<const QLabel *>(widget)) {
+            scale = std::max(scale,
+                             growth(text_size(label, label->text()), label->size(), QSize(0, 0)));
+        } else if (auto button = qobject_cast<const QPushButton *>(widget)) {
+            scale = std::max(scale, growth(text_size(button, button->text()), button->size(),
+                                           button_margin(button)));
+        }
+    }
+    return scale;
+}
+
+void scale_geometry(QWidget *dialog, const QList<QWidget *> &placed, double scale)
+{
+    for (QWidget *widget : placed) {
+        const QRect box = widget->geometry();
+        const int left = scaled(box.x(), scale);
+        const int top = scaled(box.y(), scale);
+        widget->setGeometry(left, top, scaled(box.x() + box.width(), scale) - left,
+                            scaled(box.y() + box.height(), scale) - top);
+    }
+    dialog->setFixedSize(scaled(dialog->width(), scale), scaled(dialog->height(), scale));
+}
