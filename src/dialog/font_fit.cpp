@@ -27,6 +27,14 @@ QSize text_size(const QWidget *widget, const QString &text)
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
+// A caption reaches its field; the room it leaves there is what a layout would put between
+// the two.
+QSize caption_margin(const QLabel *label)
+{
+    const int spacing = label->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    return {spacing >= 0 ? spacing : 6, 0};
+}
+
 // The part of a button's box that its frame takes, as the style draws it.
 QSize button_margin(const QPushButton *button)
 {
@@ -66,8 +74,8 @@ double font_fit_scale(const QList<QWidget *> &placed)
     for (const QWidget *widget : placed) {
         widget->ensurePolished();
         if (auto label = qobject_cast<const QLabel *>(widget)) {
-            scale = std::max(scale,
-                             growth(text_size(label, label->text()), label->size(), QSize(0, 0)));
+            scale = std::max(scale, growth(text_size(label, label->text()), label->size(),
+                                           caption_margin(label)));
         } else if (auto button = qobject_cast<const QPushButton *>(widget)) {
             scale = std::max(scale, growth(text_size(button, button->text()), button->size(),
                                            button_margin(button)));
