@@ -356,6 +356,17 @@ void DialogFrame::texts_show_whole()
             QVERIFY2(holds(button_text_room(button).size(), text_size(button, button->text())),
                      qPrintable(button->text()));
         }
+        // A spin box's widest numbers, in the field beside its arrows, less the room Qt's line
+        // edit keeps on either side of its text.
+        child<QTabWidget>(dialog, "tab")->setCurrentIndex(1);
+        for (auto spin : dialog->findChildren<QSpinBox *>()) {
+            auto field = spin->findChild<QLineEdit *>();
+            for (int value : {spin->minimum(), spin->maximum()}) {
+                spin->setValue(value);
+                QVERIFY2(field->width() - 2 * 2 >= text_size(field, spin->text()).width(),
+                         qPrintable(spin->text()));
+            }
+        }
         auto tabs = child<QTabWidget>(dialog, "tab")->tabBar();
         for (int tab = 0; tab < tabs->count(); ++tab) {
             QVERIFY2(holds(tabs->tabRect(tab).size(), text_size(tabs, tabs->tabText(tab))),

@@ -4,8 +4,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +52,37 @@ QSize button_margin(const QPushButton *button)
     return button->size() - contents.size();
 }
 
+// A spin box shows its number as the toolkit writes it in the spin box's locale.
+QString shown_number(const QSpinBox *spin, int value)
+{
+    QString number = spin->locale().toString(value);
+    if (!spin->isGroupSeparatorShown())
+        number.remove(spin->locale().groupSeparator());
+    return spin->prefix() + number + spin->suffix();
+}
+
+// How much a spin box must grow to show its widest number whole beside its arrows. Only the
+// width counts: its field is as tall as a line edit's, which the buttons' rows already match.
+double spin_growth(const QSpinBox *spin)
+{
+    // What Qt's line edit keeps clear on either side of its text.
+    constexpr int text_margins = 2 * 2;
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.rect = spin->rect();
+    option.buttonSymbols = spin->buttonSymbols();
+    option.frame = spin->hasFrame();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                         QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                      QStyle::SC_SpinBoxEditField, spin);
+    const QFontMetrics metrics = spin->fontMetrics();
+    const int widest = std::max(metrics.horizontalAdvance(shown_number(spin, spin->minimum())),
+                                metrics.horizontalAdvance(shown_number(spin, spin->maximum())));
+    const int margin = spin->width() - field.width() + text_margins;
+    return double(widest + margin) / std::max(1, spin->width());
+}
+
 int scaled(int edge, double scale)
 {
     return int(std::lround(edge * scale));
@@ -79,6 +112,8 @@ double font_fit_scale(const QList<QWidget *> &placed)
         } else if (auto button = qobject_cast<const QPushButton *>(widget)) {
             scale = std::max(scale, growth(text_size(button, button->text()), button->size(),
                                            button_margin(button)));
+        } else if (auto spin = qobject_cast<const QSpinBox *>(widget)) {
+            scale = std::max(scale, spin_growth(spin));
         }
     }
     return scale;
