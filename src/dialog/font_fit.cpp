@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
+#include <QHashFunctions>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -83,6 +85,61 @@ double spin_growth(const QSpinBox *spin)
     return double(widest + margin) / std::max(1, spin->width());
 }
 
+double measured_scale(const QList<QWidget *> &placed)
+{
+    double scale = 1.0;
+    for (const QWidget *widget : placed) {
+        if (auto label = qobject_cast<const QLabel *>(widget)) {
+            scale = std::max(scale, growth(text_size(label, label->text()), label->size(),
+                                           caption_margin(label)));
+        } else if (auto button = qobject_cast<const QPushButton *>(widget)) {
+            scale = std::max(scale, growth(text_size(button, button->text()), button->size(),
+                                           button_margin(button)));
+        } else if (auto spin = qobject_cast<const QSpinBox *>(widget)) {
+            scale = std::max(scale, spin_growth(spin));
+        }
+    }
+    return scale;
+}
+
+// What measured_scale reads that can change while the process runs, in one number: each
+// measured widget's font and style, the spin boxes' locale and the screen's resolution. The
+// texts and boxes are the dialog's own constants. A font's key and a style's name are hashed
+// once for each distinct one; the widgets of one dialog mostly share them.
+size_t fit_signature(const QList<QWidget *> &placed)
+{
+    QList<QFont> fonts;
+    QList<const QStyle *> styles;
+    size_t signature = 0;
+    const auto add = [&signature](const auto &value) { signature = qHashMulti(signature, value); };
+    for (const QWidget *widget : placed) {
+        const auto spin = qobject_cast<const QSpinBox *>(widget);
+        if (!spin && !qobject_cast<const QLabel *>(widget) &&
+            !qobject_cast<const QPushButton *>(widget))
+            continue;
+        qsizetype font = fonts.indexOf(widget->font());
+        if (font < 0) {
+            font = fonts.size();
+            fonts << widget->font();
+            add(widget->font().key());
+        }
+        qsizetype style = styles.indexOf(widget->style());
+        if (style < 0) {
+            style = styles.size();
+            styles << widget->style();
+            add(widget->style()->name());
+            add(quintptr(widget->style()->metaObject()));
+        }
+        add(font), add(style);
+        if (spin)
+            add(spin->locale().name());
+    }
+    // One window's widgets are all on its screen.
+    if (!placed.isEmpty())
+        add(placed.first()->logicalDpiY());
+    return signature;
+}
+
 int scaled(int edge, double scale)
 {
     return int(std::lround(edge * scale));
@@ -103,19 +160,19 @@ QList<QWidget *> placed_widgets(QWidget *dialog)
 
 double font_fit_scale(const QList<QWidget *> &placed)
 {
-    double scale = 1.0;
-    for (const QWidget *widget : placed) {
+    for (const QWidget *widget : placed)
         widget->ensurePolished();
-        if (auto label = qobject_cast<const QLabel *>(widget)) {
-            scale = std::max(scale, growth(text_size(label, label->text()), label->size(),
-                                           caption_margin(label)));
-        } else if (auto button = qobject_cast<const QPushButton *>(widget)) {
-            scale = std::max(scale, growth(text_size(button, button->text()), button->size(),
-                                           button_margin(button)));
-        } else if (auto spin = qobject_cast<const QSpinBox *>(widget)) {
-            scale = std::max(scale, spin_growth(spin));
-        }
-    }
+    // Shaping the texts takes longer than building the dialog, and a host shows the same dialog
+    // in the same fonts call after call: each outcome is measured once per process.
+    static QHash<size_t, double> known;
+    const size_t signature = fit_signature(placed);
+    if (const auto found = known.constFind(signature); found != known.constEnd())
+        return *found;
+    // A host that changes fonts call after call must not make this grow without end.
+    if (known.size() >= 64)
+        known.clear();
+    const double scale = measured_scale(placed);
+    known.insert(signature, scale);
     return scale;
 }
 

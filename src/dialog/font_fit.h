@@ -13,7 +13,8 @@ QList<QWidget *> placed_widgets(QWidget *dialog);
 
 // 1 when every caption, button text and spin box number of the placed widgets fits its box in
 // the font it is shown in; otherwise the smallest factor by which the boxes must grow for all
-// to fit.
+// to fit. Measured once per process for each set of fonts, styles, locale and resolution; the
+// texts and boxes are taken to be the dialog's own constants.
 double font_fit_scale(const QList<QWidget *> &placed);
 
 // Multiplies the placed widgets' geometry and the dialog's fixed size by scale. Edges are
