@@ -101,13 +101,15 @@ bool holds(QSize room, QSize text)
 }
 
 // The widgets the dialog places itself, each with its siblings: the dialog's buttons and tab
-// widget, then each group box's rows.
+// widget, each group box on its page, and each group box's rows.
 QList<QWidgetList> placed_sibling_groups(QWidget *dialog)
 {
     QList<QWidgetList> groups{
         dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)};
-    for (auto box : dialog->findChildren<QGroupBox *>())
+    for (auto box : dialog->findChildren<QGroupBox *>()) {
+        groups << QWidgetList{box};
         groups << box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    }
     return groups;
 }
 
