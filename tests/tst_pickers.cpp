@@ -108,6 +108,7 @@ private slots:
     void picker_is_fresh_each_time();
     void browsing_is_forgotten();
     void pickers_write_no_configuration();
+    void host_settings_folder_stays();
     void long_path_is_cut();
 
 private:
@@ -279,6 +280,30 @@ void Pickers::pickers_write_no_configuration()
              qEnvironmentVariableIsSet("XDG_CONFIG_HOME")
                  ? QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).absolutePath()
                  : QDir::homePath() + QStringLiteral("/.config"));
+}
+
+void Pickers::host_settings_folder_stays()
+{
+    // A host that keeps Qt's user settings in a folder of its own keeps them there.
+    const QString before = QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                               QStringLiteral("QtProject"))
+                                         .fileName())
+                               .path();
+    const QString own = work.filePath("host-settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own);
+    with_dialog(
+        [&](QWidget *dialog) {
+            browse(dialog, child<QLineEdit>(dialog, "rs_path"),
+                   [](QWidget *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+        },
+        QStringLiteral("Cancel"));
+    const QString after =
+        QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Host"))
+                      .fileName())
+            .path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
+    QCOMPARE(after, own);
+    QVERIFY(!QFileInfo::exists(own));
 }
 
 void Pickers::long_path_is_cut()
