@@ -3,10 +3,14 @@
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +42,50 @@ void browse(QWidget *dialog, QLineEdit *field, const ModalAction &on_picker)
         qFatal("no picker showed");
 }
 
+// Goes into the subfolder name of the folder the picker shows, from the keyboard, the way a user
+// browses: type the start of its name in the file view, then Return.
+void enter_subfolder(QWidget *picker, const QString &name)
+{
+    auto dialog = static_cast<QFileDialog *>(picker);
+    const QString target = dialog->directory().absoluteFilePath(name);
+    // The list or the detail view, whichever the picker shows.
+    QAbstractItemView *view = child<QAbstractItemView>(picker, "listView");
+    if (!view->isVisible())
+        view = child<QAbstractItemView>(picker, "treeView");
+    auto model = picker->findChild<QFileSystemModel *>();
+    // The folder's entries arrive from the model's own thread.
+    QTRY_VERIFY(model->index(target).isValid());
+    view->setFocus();
+    QTest::keyClicks(view, name);
+    QCOMPARE(view->currentIndex().data(QFileSystemModel::FilePathRole).toString(), target);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(dialog->directory().absolutePath(), target);
+    QVERIFY(picker->isVisible());
+}
+
+// Every file below Qt's user configuration folders (XDG_CONFIG_HOME and ~/.config), with its
+// size and time of change.
+QStringList configuration_files()
+{
+    QStringList folders{QDir::homePath() + QStringLiteral("/.config")};
+    if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        folders << qEnvironmentVariable("XDG_CONFIG_HOME");
+    QStringList files;
+    for (const QString &folder : folders) {
+        QDirIterator found(folder, QDir::Files | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            const QFileInfo file(found.next());
+            files << QStringLiteral("%1 %2 %3")
+                         .arg(file.absoluteFilePath())
+                         .arg(file.size())
+                         .arg(file.lastModified().toMSecsSinceEpoch());
+        }
+    }
+    files.sort();
+    return files;
+}
+
 void choose(QWidget *picker, const QString &directory)
 {
     auto name_edit = child<QLineEdit>(picker, "fileNameEdit");
@@ -58,6 +106,9 @@ private slots:
     void choosing_fills_own_field();
     void cancelling_keeps_the_field();
     void picker_is_fresh_each_time();
+    void browsing_is_forgotten();
+    void pickers_write_no_configuration();
+    void host_settings_folder_stays();
     void long_path_is_cut();
     void chosen_name_in_its_own_bytes();
 
@@ -166,6 +217,94 @@ void Pickers::picker_is_fresh_each_time()
             QVERIFY(!dialog->findChild<QFileDialog *>());
         },
         QStringLiteral("Cancel"));
+}
+
+void Pickers::browsing_is_forgotten()
+{
+    const auto opens_at_current_directory = [](QWidget *picker) {
+        QCOMPARE(static_cast<QFileDialog *>(picker)->directory().absolutePath(),
+                 QDir::currentPath());
+    };
+    with_dialog(
+        [&](QWidget *dialog) {
+            auto field = child<QLineEdit>(dialog, "data_path");
+            browse(dialog, field, [&](QWidget *picker) {
+                opens_at_current_directory(picker);
+                enter_subfolder(picker, QStringLiteral("start"));
+                QTest::keyClick(picker, Qt::Key_Escape);
+            });
+            // The next picker of the same call, and one of another row.
+            browse(dialog, field, [&](QWidget *picker) {
+                opens_at_current_directory(picker);
+                enter_subfolder(picker, QStringLiteral("chosen"));
+                QTest::keyClick(picker, Qt::Key_Escape);
+            });
+            browse(dialog, child<QLineEdit>(dialog, "blob_path"), [&](QWidget *picker) {
+                opens_at_current_directory(picker);
+                QTest::keyClick(picker, Qt::Key_Escape);
+            });
+        },
+        QStringLiteral("Cancel"));
+    // The next call's picker.
+    with_dialog(
+        [&](QWidget *dialog) {
+            browse(dialog, child<QLineEdit>(dialog, "data_path"), [&](QWidget *picker) {
+                opens_at_current_directory(picker);
+                QTest::keyClick(picker, Qt::Key_Escape);
+            });
+        },
+        QStringLiteral("Cancel"));
+}
+
+void Pickers::pickers_write_no_configuration()
+{
+    const QStringList before = configuration_files();
+    const Outcome outcome = with_dialog(
+        [&](QWidget *dialog) {
+            auto field = child<QLineEdit>(dialog, "schema_path");
+            browse(dialog, field, [&](QWidget *picker) {
+                enter_subfolder(picker, QStringLiteral("start"));
+                QTest::keyClick(picker, Qt::Key_Escape);
+            });
+            browse(dialog, field, [&](QWidget *picker) {
+                enter_subfolder(picker, QStringLiteral("chosen"));
+                choose(picker, work.filePath("chosen"));
+            });
+            QCOMPARE(field->text(), work.filePath("chosen"));
+        },
+        QStringLiteral("OK"));
+    QCOMPARE(outcome.result, 0);
+    QCOMPARE(configuration_files(), before);
+    // What the host's own Qt settings write still lands in the user's folder.
+    QSettings host(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"));
+    QCOMPARE(QFileInfo(host.fileName()).path(),
+             qEnvironmentVariableIsSet("XDG_CONFIG_HOME")
+                 ? QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).absolutePath()
+                 : QDir::homePath() + QStringLiteral("/.config"));
+}
+
+void Pickers::host_settings_folder_stays()
+{
+    // A host that keeps Qt's user settings in a folder of its own keeps them there.
+    const QString before = QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                               QStringLiteral("QtProject"))
+                                         .fileName())
+                               .path();
+    const QString own = work.filePath("host-settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own);
+    with_dialog(
+        [&](QWidget *dialog) {
+            browse(dialog, child<QLineEdit>(dialog, "rs_path"),
+                   [](QWidget *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+        },
+        QStringLiteral("Cancel"));
+    const QString after =
+        QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Host"))
+                      .fileName())
+            .path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
+    QCOMPARE(after, own);
+    QVERIFY(!QFileInfo::exists(own));
 }
 
 void Pickers::long_path_is_cut()

@@ -9,7 +9,7 @@
 void Setup::build_config_tab()
 {
     config_page = new_page();
-    const PathColumns columns{130, 180, 450};
+    const PathColumns columns{150, 180, 450};
     sort_path =
         add_path_row(columns,
                      {"sort_path", "Sort Working Path:", "Where to store sort working files", 30,

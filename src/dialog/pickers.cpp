@@ -1,10 +1,14 @@
 #include "dialog/setup.h"
 
 #include "dialog/border_field.h"
+#include "dialog/discarded_qt_settings.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <memory>
 
 void Setup::about()
 {
@@ -38,21 +42,28 @@ void Setup::select_blob()
     pick_directory(blob_path);
 }
 
-// A fresh picker each time, opened where the toolkit opens it by default. Only an accepted
-// pick changes the field: a cancelled one still reports a directory, which must not replace
-// what the user had there.
+// A fresh picker each time, opened at the process's current directory: Qt's file dialog would
+// start where the last one in the process was left. Only an accepted pick changes the field: a
+// cancelled one still reports a directory, which must not replace what the user had there.
 void Setup::pick_directory(QLineEdit *target)
 {
-    QFileDialog picker(this);
-    picker.setObjectName(QStringLiteral("file"));
-    picker.setModal(true);
-    picker.setWindowTitle(QStringLiteral("Quillbay DSN Setup"));
-    picker.setFileMode(QFileDialog::Directory);
+    auto picker = std::make_unique<QFileDialog>(this);
+    picker->setObjectName(QStringLiteral("file"));
+    picker->setModal(true);
+    picker->setWindowTitle(QStringLiteral("Quillbay DSN Setup"));
+    picker->setFileMode(QFileDialog::Directory);
     // The platform's native picker would drop the caption and object name.
-    picker.setOption(QFileDialog::DontUseNativeDialog);
-    if (picker.exec() != QDialog::Accepted)
+    picker->setOption(QFileDialog::DontUseNativeDialog);
+    picker->setDirectory(QDir::currentPath());
+    const bool accepted = picker->exec() == QDialog::Accepted;
+    const QStringList chosen = picker->selectedFiles();
+    {
+        // Its destructor saves its history and last directory to the user's configuration.
+        const DiscardedQtSettings discarded;
+        picker.reset();
+    }
+    if (!accepted)
         return;
-    const QStringList chosen = picker.selectedFiles();
     if (!chosen.isEmpty())
         BorderField::set_text(target, chosen.first());
 }

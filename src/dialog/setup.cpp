@@ -1,6 +1,7 @@
 #include "dialog/setup.h"
 
 #include "dialog/border_field.h"
+#include "dialog/font_fit.h"
 #include "settings/settings_table.h"
 
 #include <QFrame>
@@ -41,12 +42,23 @@ Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
 
     build_storage_tab();
     build_config_tab();
+    fit_to_font();
 
     connect(cancel_button, &QPushButton::clicked, this, &Setup::reject);
     connect(help_button, &QPushButton::clicked, this, &Setup::about);
     // Ok() hands the settings over before accept() closes the dialog.
     connect(ok_button, &QPushButton::clicked, this, &Setup::Ok);
     connect(ok_button, &QPushButton::clicked, this, &Setup::accept);
+}
+
+// The boxes are placed for the desktop's usual font; a larger one makes them all grow by the
+// factor that its captions and button texts need.
+void Setup::fit_to_font()
+{
+    const QList<QWidget *> placed = placed_widgets(this);
+    const double scale = font_fit_scale(placed);
+    if (scale > 1.0)
+        scale_geometry(this, placed, scale);
 }
 
 QFrame *Setup::new_page()

@@ -40,7 +40,8 @@ private slots:
     void Ok();
 
 private:
-    // Where one tab puts its path rows' caption, field and Browse button.
+    // Where one tab puts its path rows' caption, field and Browse button. A caption reaches
+    // its field, so that it has all the room the row gives it.
     struct PathColumns
     {
         int caption_width;
@@ -58,6 +59,7 @@ private:
 
     void build_storage_tab();
     void build_config_tab();
+    void fit_to_font();
     QFrame *new_page();
     QLineEdit *add_path_row(const PathColumns &columns, const PathRow &row, QPushButton *&browse);
     QSpinBox *add_spin_row(const char *object_name, const char *caption, const char *tool_tip,

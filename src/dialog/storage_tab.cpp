@@ -6,7 +6,7 @@
 void Setup::build_storage_tab()
 {
     storage_page = new_page();
-    const PathColumns columns{80, 130, 400};
+    const PathColumns columns{100, 130, 400};
     schema_path = add_path_row(columns,
                                {"schema_path", "Schema Path:", "Location to save table metadata",
                                 30, &Setup::select_schema},
