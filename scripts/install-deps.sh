@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config binutils clang-format valgrind clang libclang-rt-14-dev
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev libgl-dev libxcb1-dev qt6-l10n-tools qt6-tools-dev
     unixodbc-dev libodbcinst2
     fonts-dejavu-core xvfb xdotool
     dpkg-dev file g++-mingw-w64-x86-64

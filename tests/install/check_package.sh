@@ -15,7 +15,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for expected in ./usr/bin/dsn-setup ./usr/include/qbzetext.h ./usr/include/qbsupp.h; do
+for expected in ./usr/bin/dsn-setup ./usr/include/qbzetext.h ./usr/include/qbsupp.h \
+    ./usr/share/qbzetext/translations/qbzetext_de.qm \
+    ./usr/share/qbzetext/translations/qbzetext_fr.qm; do
     grep -qx "$expected" <<<"$files" || fail "no $expected in the package"
 done
 for expected in 'libqbzetext\.so\.1\.0\.0' 'libqbsupp\.so\.1\.0\.0' 'pkgconfig/qbzetext\.pc' \
