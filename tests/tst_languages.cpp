@@ -385,6 +385,9 @@ void Languages::host_translators_untouched()
         QCOMPARE(QCoreApplication::translate("Setup", "Cancel"), QStringLiteral("Cancel"));
         QCOMPARE(window.text(), host_text);
     }
+    // In English the extension installs nothing, so the host's windows hear of no change.
+    if (expected == Language::en)
+        QCOMPARE(window.language_changes, 0);
     // Still installed: only the host removes it.
     QVERIFY(QCoreApplication::removeTranslator(&host_catalogue));
     QCOMPARE(QCoreApplication::translate("HostWindow", "Open"), QStringLiteral("Open"));
