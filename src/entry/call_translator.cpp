@@ -26,14 +26,27 @@ bool load_catalogue(QTranslator &translator, const QStringList &languages, const
     return false;
 }
 
-CallTranslator::CallTranslator()
+namespace {
+
+// Read once: the user's language and the built-in catalogues stay the same while the process
+// runs. Null when the dialog speaks English.
+QTranslator *user_catalogue()
 {
-    if (load_catalogue(translator_, QLocale::system().uiLanguages()))
-        installed_ = QCoreApplication::installTranslator(&translator_);
+    static QTranslator translator;
+    static const bool loaded = load_catalogue(translator, QLocale::system().uiLanguages());
+    return loaded ? &translator : nullptr;
+}
+
+} // namespace
+
+CallTranslator::CallTranslator() : translator_(user_catalogue())
+{
+    if (translator_)
+        installed_ = QCoreApplication::installTranslator(translator_);
 }
 
 CallTranslator::~CallTranslator()
 {
     if (installed_)
-        QCoreApplication::removeTranslator(&translator_);
+        QCoreApplication::removeTranslator(translator_);
 }
