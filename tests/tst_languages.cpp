@@ -225,9 +225,15 @@ void Languages::texts()
 void Languages::frame_texts()
 {
     QString title;
-    QStringList tabs, buttons, tips;
+    QStringList tabs, buttons, tips, object_names;
     inspect([&](QWidget *dialog) {
         title = dialog->windowTitle();
+        // Those the dialog gives, not the toolkit's inner widgets of the tab bar and spin boxes.
+        for (auto widget : dialog->findChildren<QWidget *>()) {
+            const QString name = widget->objectName();
+            if (!name.isEmpty() && !name.startsWith("qt_") && !name.startsWith("Scroll"))
+                object_names << name;
+        }
         auto tab_widget = child<QTabWidget>(dialog, "tab");
         for (int tab = 0; tab < tab_widget->count(); ++tab)
             tabs << tab_widget->tabText(tab);
@@ -238,6 +244,10 @@ void Languages::frame_texts()
         }
     });
     QCOMPARE(title, window_title.shown());
+    // Object names are the same in every language.
+    object_names.sort();
+    QCOMPARE(object_names, QStringList({"blob_path", "data_path", "rs_path", "rs_spin",
+                                        "schema_path", "sort_path", "sort_spin", "tab"}));
     QCOMPARE(tabs, QStringList({tab_titles[0].shown(), tab_titles[1].shown()}));
     QStringList expected_buttons, expected_tips;
     for (const auto &button : dialog_buttons) {
