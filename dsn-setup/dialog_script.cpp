@@ -28,14 +28,12 @@ void DialogScript::act_on(QWidget *dialog)
         press_ = Options::Press::cancel;
     if (press_ == Options::Press::nothing)
         return;
-    const QString text =
-        press_ == Options::Press::ok ? QStringLiteral("OK") : QStringLiteral("Cancel");
-    for (auto button : dialog->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
+    // The dialog's own buttons are OK, Cancel and Help, in that order; their texts follow the
+    // user's language, their order does not.
+    const auto buttons = dialog->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
+    const int wanted = press_ == Options::Press::ok ? 0 : 1;
+    if (wanted < buttons.size())
+        buttons[wanted]->click();
 }
 
 bool DialogScript::save_tabs(QWidget *dialog)

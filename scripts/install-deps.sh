@@ -8,7 +8,7 @@ exec >&2
 # Building the extension, its support library and dsn-setup, and running them.
 run_packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev libgl-dev libxcb1-dev qt6-l10n-tools qt6-tools-dev
     unixodbc-dev libodbcinst2 odbcinst
     fonts-dejavu-core
 )

@@ -19,8 +19,9 @@ int unexpected = 0;
 void press_next()
 {
     const bool ok = calls_left % 2 == 0;
+    // The button's text in the dialog's language: its catalogue is installed while it shows.
     when_setup_shown([ok](QWidget *dialog) {
-        click_button(dialog, ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        click_button(dialog, QCoreApplication::translate("Setup", ok ? "OK" : "Cancel"));
     });
 }
 

@@ -52,19 +52,6 @@ void DialogFrame::inspect(const ModalAction &action)
 
 namespace {
 
-// A widget by its place: the dialog itself (-1) or a tab page's group box (0, 1), then the
-// index among that parent's child widgets in creation order.
-QWidget *widget_at(QWidget *dialog, int tab, int index)
-{
-    QWidget *parent = dialog;
-    if (tab >= 0) {
-        auto tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tab"));
-        parent = tabs->widget(tab)->findChild<QGroupBox *>();
-    }
-    const auto children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    return index < children.size() ? children[index] : nullptr;
-}
-
 QString widget_text(QWidget *widget)
 {
     if (auto label = qobject_cast<QLabel *>(widget))

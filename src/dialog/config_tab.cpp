@@ -1,5 +1,7 @@
 #include "dialog/setup.h"
 
+#include "dialog/spoken_caption.h"
+
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,25 +14,26 @@ void Setup::build_config_tab()
     const PathColumns columns{150, 180, 450};
     sort_path =
         add_path_row(columns,
-                     {"sort_path", "Sort Working Path:", "Where to store sort working files", 30,
-                      &Setup::select_sort},
+                     {"sort_path", QT_TR_NOOP("Sort Working Path:"),
+                      QT_TR_NOOP("Where to store sort working files"), 30, &Setup::select_sort},
                      sort_browse);
     rs_path =
         add_path_row(columns,
-                     {"rs_path", "RS Working Path:", "Where to store result set working files", 60,
-                      &Setup::select_rs},
+                     {"rs_path", QT_TR_NOOP("RS Working Path:"),
+                      QT_TR_NOOP("Where to store result set working files"), 60, &Setup::select_rs},
                      rs_browse);
     blob_path =
         add_path_row(columns,
-                     {"blob_path", "Memo Working Path:", "Where to memo column working files", 90,
-                      &Setup::select_blob},
+                     {"blob_path", QT_TR_NOOP("Memo Working Path:"),
+                      QT_TR_NOOP("Where to memo column working files"), 90, &Setup::select_blob},
                      blob_browse);
-    sort_spin =
-        add_spin_row("sort_spin", "Sort RAM Buffer:", "Amount of RAM to allocate for sorting", 120,
-                     4, 64000, 4, " Kb");
-    rs_spin = add_spin_row("rs_spin", "Result Set Cache:", "Number of rows to cache in RAM", 150,
-                           512, 32000, 128, " Rows");
-    tab_widget->addTab(config_page, QStringLiteral("Configuration"));
+    sort_spin = add_spin_row("sort_spin", QT_TR_NOOP("Sort RAM Buffer:"),
+                             QT_TR_NOOP("Amount of RAM to allocate for sorting"), 120, 4, 64000, 4,
+                             QT_TR_NOOP(" Kb"));
+    rs_spin = add_spin_row("rs_spin", QT_TR_NOOP("Result Set Cache:"),
+                           QT_TR_NOOP("Number of rows to cache in RAM"), 150, 512, 32000, 128,
+                           QT_TR_NOOP(" Rows"));
+    tab_widget->addTab(config_page, tr("Configuration"));
 }
 
 QSpinBox *Setup::add_spin_row(const char *object_name, const char *caption, const char *tool_tip,
@@ -41,10 +44,13 @@ QSpinBox *Setup::add_spin_row(const char *object_name, const char *caption, cons
     spin->setSingleStep(step);
     spin->setObjectName(QString::fromLatin1(object_name));
     spin->setGeometry(180, y, 100, 20);
-    spin->setSuffix(QString::fromLatin1(suffix));
-    spin->setToolTip(QString::fromLatin1(tool_tip));
+    spin->setSuffix(tr(suffix));
+    spin->setToolTip(tr(tool_tip));
+    const QString caption_text = tr(caption);
+    spin->setAccessibleName(spoken_caption(caption_text));
+    spin->setAccessibleDescription(spin->toolTip());
 
-    caption_label = new QLabel(QString::fromLatin1(caption), group_box);
+    caption_label = new QLabel(caption_text, group_box);
     caption_label->setGeometry(30, y, 150, 20);
     return spin;
 }

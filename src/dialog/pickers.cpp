@@ -12,9 +12,9 @@
 
 void Setup::about()
 {
-    QMessageBox::about(this, QStringLiteral("Quillbay Setup"),
-                       QStringLiteral("This program is part of Quillbay Tessara.\n"
-                                      "Copyright (C) Quillbay. All rights reserved."));
+    QMessageBox::about(this, tr("Quillbay Setup"),
+                       tr("This program is part of Quillbay Tessara.") + QLatin1Char('\n') +
+                           tr("Copyright (C) Quillbay. All rights reserved."));
 }
 
 void Setup::select_schema()
@@ -50,7 +50,7 @@ void Setup::pick_directory(QLineEdit *target)
     auto picker = std::make_unique<QFileDialog>(this);
     picker->setObjectName(QStringLiteral("file"));
     picker->setModal(true);
-    picker->setWindowTitle(QStringLiteral("Quillbay DSN Setup"));
+    picker->setWindowTitle(tr("Quillbay DSN Setup"));
     picker->setFileMode(QFileDialog::Directory);
     // The platform's native picker would drop the caption and object name.
     picker->setOption(QFileDialog::DontUseNativeDialog);

@@ -2,6 +2,7 @@
 
 #include "dialog/border_field.h"
 #include "dialog/font_fit.h"
+#include "dialog/spoken_caption.h"
 #include "settings/settings_table.h"
 
 #include <QFrame>
@@ -13,12 +14,12 @@
 
 namespace {
 
-QPushButton *new_button(QWidget *parent, const char *text, int x, const char *tool_tip)
+QPushButton *new_button(QWidget *parent, const QString &text, int x, const QString &tool_tip)
 {
-    auto button = new QPushButton(QString::fromLatin1(text), parent);
+    auto button = new QPushButton(text, parent);
     button->setGeometry(x, 275, 70, 25);
-    if (tool_tip)
-        button->setToolTip(QString::fromLatin1(tool_tip));
+    if (!tool_tip.isEmpty())
+        button->setToolTip(tool_tip);
     return button;
 }
 
@@ -28,13 +29,13 @@ Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(name));
     setModal(true);
-    setWindowTitle(QStringLiteral("Quillbay DSN Setup"));
+    setWindowTitle(tr("Quillbay DSN Setup"));
     setFixedHeight(310);
     setFixedWidth(580);
 
-    ok_button = new_button(this, "OK", 330, "Save changes and finish");
-    cancel_button = new_button(this, "Cancel", 410, "Exit without saving changes");
-    help_button = new_button(this, "Help", 490, nullptr);
+    ok_button = new_button(this, tr("OK"), 330, tr("Save changes and finish"));
+    cancel_button = new_button(this, tr("Cancel"), 410, tr("Exit without saving changes"));
+    help_button = new_button(this, tr("Help"), 490, QString());
 
     tab_widget = new QTabWidget(this);
     tab_widget->setObjectName(QStringLiteral("tab"));
@@ -78,14 +79,21 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     // the border as it has units, so that limit never cuts before the byte limit does.
     field->setMaxLength(settings::path_max_bytes);
     BorderField::attach(field, settings::path_max_bytes);
-    field->setToolTip(QString::fromLatin1(row.tool_tip));
+    field->setToolTip(tr(row.tool_tip));
+    const QString caption = tr(row.caption);
+    field->setAccessibleName(spoken_caption(caption));
+    field->setAccessibleDescription(field->toolTip());
 
-    caption_label = new QLabel(QString::fromLatin1(row.caption), group_box);
+    caption_label = new QLabel(caption, group_box);
     caption_label->setGeometry(30, row.y, columns.caption_width, 20);
 
-    browse = new QPushButton(QStringLiteral("Browse"), group_box);
+    browse = new QPushButton(tr("Browse"), group_box);
     browse->setGeometry(columns.browse_x, row.y, 70, 20);
-    browse->setToolTip(QStringLiteral("Search for a directory"));
+    browse->setToolTip(tr("Search for a directory"));
+    // Five buttons share one text: the name says which row each one fills.
+    //: Accessible name of a Browse button; %1 is its row's caption without the colon
+    browse->setAccessibleName(tr("Browse for %1").arg(spoken_caption(caption)));
+    browse->setAccessibleDescription(browse->toolTip());
     connect(browse, &QPushButton::clicked, this, row.pick);
     return field;
 }

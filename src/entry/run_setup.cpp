@@ -2,6 +2,7 @@
 
 #include "dialog/setup.h"
 #include "entry/application.h"
+#include "entry/call_translator.h"
 #include "entry/per_call_state.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,8 @@ std::int32_t run_setup(void *attribute_list, const std::uint32_t *host_record)
         return state.result_code;
     state.attribute_list = attribute_list;
 
+    // Outlives the dialog, and goes before the call returns.
+    const CallTranslator translator;
     auto dialog = std::make_unique<Setup>(nullptr, "DSN Properties");
     dialog->load_settings(attribute_list);
     dialog->exec();

@@ -48,7 +48,8 @@ deb() { echo "$work/${1}_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"; }
 
 # What each package holds: package, then the files it must have.
 contents=(
-    "libqbzetext1 $libdir/libqbzetext.so.1 $libdir/libqbzetext.so.$version"
+    "libqbzetext1 $libdir/libqbzetext.so.1 $libdir/libqbzetext.so.$version
+     usr/share/qbzetext/translations/qbzetext_de.qm usr/share/qbzetext/translations/qbzetext_fr.qm"
     "libqbsupp1 $libdir/libqbsupp.so.1 $libdir/libqbsupp.so.$version"
     "libqbzetsetup1 $libdir/libqbzetsetup.so.1 $libdir/libqbzetsetup.so.$version
      usr/share/qbzetext/odbcinst.ini"

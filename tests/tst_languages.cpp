@@ -1,0 +1,421 @@
+// The dialog in the user's language, as a host sees it through the real library: every text,
+// what a screen reader announces for every widget, the host's own translators and the pairs.
+//
+//   tst_languages en|de|fr [QTest options]
+//
+// The first argument is the language the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) that
+// CTest gives the run must produce.
+#include "support/extension_host.h"
+#include "support/modal_driver.h"
+#include "support/setup_fields.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTranslator>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum class Language { en, de, fr };
+Language expected = Language::en;
+
+// One text in the three languages; French puts a no-break space (\u00a0) before a colon.
+struct Text
+{
+    const char *en;
+    const char *de;
+    const char *fr;
+
+    QString shown() const
+    {
+        switch (expected) {
+        case Language::de:
+            return QString::fromUtf8(de);
+        case Language::fr:
+            return QString::fromUtf8(fr);
+        default:
+            return QString::fromUtf8(en);
+        }
+    }
+};
+
+const Text browse_text{"Browse", "Suchen", "Parcourir"};
+const Text browse_tip{"Search for a directory", "Nach einem Verzeichnis suchen",
+                      "Rechercher un dossier"};
+const Text cancel_text{"Cancel", "Abbrechen", "Annuler"};
+
+// A widget of a tab's group box, by its index in creation order, with what it shows.
+struct Row
+{
+    const char *name;
+    int tab;
+    int index;
+    Text text;     // a caption's or button's text, a spin box's suffix; en null when none
+    Text tool_tip; // en null when none
+};
+
+// clang-format off
+const Row rows[] = {
+    {"schema_path", 0, 0, {}, {"Location to save table metadata", "Speicherort der Tabellen-Metadaten", "Emplacement des métadonnées des tables"}},
+    {"Schema Path:", 0, 1, {"Schema Path:", "Schemapfad:", "Schémas\u00a0:"}, {}},
+    {"schema Browse", 0, 2, browse_text, browse_tip},
+    {"data_path", 0, 3, {}, {"Location to save table data", "Speicherort der Tabellendaten", "Emplacement des données des tables"}},
+    {"Data Path:", 0, 4, {"Data Path:", "Datenpfad:", "Données\u00a0:"}, {}},
+    {"data Browse", 0, 5, browse_text, browse_tip},
+    {"sort_path", 1, 0, {}, {"Where to store sort working files", "Ablageort der Arbeitsdateien für das Sortieren", "Emplacement des fichiers de travail du tri"}},
+    {"Sort Working Path:", 1, 1, {"Sort Working Path:", "Sortier-Arbeitspfad:", "Fichiers de tri\u00a0:"}, {}},
+    {"sort Browse", 1, 2, browse_text, browse_tip},
+    {"rs_path", 1, 3, {}, {"Where to store result set working files", "Ablageort der Arbeitsdateien für Ergebnismengen", "Emplacement des fichiers de travail des jeux de résultats"}},
+    {"RS Working Path:", 1, 4, {"RS Working Path:", "Ergebnis-Arbeitspfad:", "Fichiers résultats\u00a0:"}, {}},
+    {"rs Browse", 1, 5, browse_text, browse_tip},
+    {"blob_path", 1, 6, {}, {"Where to memo column working files", "Ablageort der Arbeitsdateien für Memo-Spalten", "Emplacement des fichiers de travail des colonnes mémo"}},
+    {"Memo Working Path:", 1, 7, {"Memo Working Path:", "Memo-Arbeitspfad:", "Fichiers mémo\u00a0:"}, {}},
+    {"blob Browse", 1, 8, browse_text, browse_tip},
+    {"sort_spin", 1, 9, {" Kb", " KB", " Ko"}, {"Amount of RAM to allocate for sorting", "Arbeitsspeicher, der für das Sortieren reserviert wird", "Quantité de mémoire vive à allouer au tri"}},
+    {"Sort RAM Buffer:", 1, 10, {"Sort RAM Buffer:", "Sortierpuffer (RAM):", "Mémoire de tri\u00a0:"}, {}},
+    {"rs_spin", 1, 11, {" Rows", " Zeilen", " lignes"}, {"Number of rows to cache in RAM", "Anzahl der Zeilen, die im Arbeitsspeicher gehalten werden", "Nombre de lignes à garder en mémoire vive"}},
+    {"Result Set Cache:", 1, 12, {"Result Set Cache:", "Ergebnis-Cache:", "Cache de résultats\u00a0:"}, {}},
+};
+
+// What a screen reader announces: fields and spin boxes by their caption, Browse buttons by
+// the row they fill; the description is the tool tip.
+const struct {
+    int tab;
+    int index;
+    Text name;
+} spoken[] = {
+    {0, 0, {"Schema Path", "Schemapfad", "Schémas"}},
+    {0, 2, {"Browse for Schema Path", "Verzeichnis für Schemapfad suchen", "Parcourir\u00a0: Schémas"}},
+    {0, 3, {"Data Path", "Datenpfad", "Données"}},
+    {0, 5, {"Browse for Data Path", "Verzeichnis für Datenpfad suchen", "Parcourir\u00a0: Données"}},
+    {1, 0, {"Sort Working Path", "Sortier-Arbeitspfad", "Fichiers de tri"}},
+    {1, 2, {"Browse for Sort Working Path", "Verzeichnis für Sortier-Arbeitspfad suchen", "Parcourir\u00a0: Fichiers de tri"}},
+    {1, 3, {"RS Working Path", "Ergebnis-Arbeitspfad", "Fichiers résultats"}},
+    {1, 5, {"Browse for RS Working Path", "Verzeichnis für Ergebnis-Arbeitspfad suchen", "Parcourir\u00a0: Fichiers résultats"}},
+    {1, 6, {"Memo Working Path", "Memo-Arbeitspfad", "Fichiers mémo"}},
+    {1, 8, {"Browse for Memo Working Path", "Verzeichnis für Memo-Arbeitspfad suchen", "Parcourir\u00a0: Fichiers mémo"}},
+    {1, 9, {"Sort RAM Buffer", "Sortierpuffer (RAM)", "Mémoire de tri"}},
+    {1, 11, {"Result Set Cache", "Ergebnis-Cache", "Cache de résultats"}},
+};
+
+const struct {
+    int index;
+    Text text;
+    Text tool_tip;
+} dialog_buttons[] = {
+    {0, {"OK", "OK", "OK"}, {"Save changes and finish", "Änderungen speichern und beenden", "Enregistrer les modifications et terminer"}},
+    {1, cancel_text, {"Exit without saving changes", "Beenden, ohne die Änderungen zu speichern", "Quitter sans enregistrer les modifications"}},
+    {2, {"Help", "Hilfe", "Aide"}, {}},
+};
+// clang-format on
+
+const Text window_title{"Quillbay DSN Setup", "Quillbay DSN-Einrichtung",
+                        "Configuration DSN Quillbay"};
+const Text tab_titles[] = {{"Quillbay ZET", "Quillbay ZET", "Quillbay ZET"},
+                           {"Configuration", "Konfiguration", "Configuration"}};
+
+QString text_of(QWidget *widget)
+{
+    if (auto label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto button = qobject_cast<QPushButton *>(widget))
+        return button->text();
+    if (auto spin = qobject_cast<QSpinBox *>(widget))
+        return spin->suffix();
+    return QString();
+}
+
+QString accessible(QObject *object, QAccessible::Text kind)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(kind) : QStringLiteral("<no accessible interface>");
+}
+
+// A host window that retranslates itself on a language change, as Qt applications do.
+class HostWindow : public QLabel
+{
+public:
+    HostWindow() { retranslate(); }
+    int language_changes = 0;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange) {
+            ++language_changes;
+            retranslate();
+        }
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void retranslate() { setText(QCoreApplication::translate("HostWindow", "Open")); }
+};
+
+} // namespace
+
+class Languages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void texts_data();
+    void texts();
+    void frame_texts();
+    void about_box();
+    void picker_title();
+    void accessibility_data();
+    void accessibility();
+    void pairs_stay_as_they_are();
+    void host_translators_untouched();
+
+private:
+    // Runs action on the dialog of one call (a new data source), then cancels it.
+    void inspect(const ModalAction &action);
+    Extension extension;
+};
+
+void Languages::inspect(const ModalAction &action)
+{
+    when_setup_shown([action](QWidget *dialog) {
+        action(dialog);
+        click_button(dialog, cancel_text.shown());
+    });
+    const Outcome outcome = call_extension(extension, {});
+    QCOMPARE(outcome.result, 100);
+}
+
+void Languages::texts_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tool_tip");
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << row.tab << row.index
+                                << (row.text.en ? row.text.shown() : QString())
+                                << (row.tool_tip.en ? row.tool_tip.shown() : QString());
+}
+
+void Languages::texts()
+{
+    QFETCH(int, tab);
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QString, tool_tip);
+    QString shown_text, shown_tip;
+    inspect([&](QWidget *dialog) {
+        QWidget *widget = widget_at(dialog, tab, index);
+        shown_text = widget ? text_of(widget) : QStringLiteral("<missing>");
+        shown_tip = widget ? widget->toolTip() : QStringLiteral("<missing>");
+    });
+    QCOMPARE(shown_text, text);
+    QCOMPARE(shown_tip, tool_tip);
+}
+
+void Languages::frame_texts()
+{
+    QString title;
+    QStringList tabs, buttons, tips, object_names;
+    inspect([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        // Those the dialog gives, not the toolkit's inner widgets of the tab bar and spin boxes.
+        for (auto widget : dialog->findChildren<QWidget *>()) {
+            const QString name = widget->objectName();
+            if (!name.isEmpty() && !name.startsWith("qt_") && !name.startsWith("Scroll"))
+                object_names << name;
+        }
+        auto tab_widget = child<QTabWidget>(dialog, "tab");
+        for (int tab = 0; tab < tab_widget->count(); ++tab)
+            tabs << tab_widget->tabText(tab);
+        for (const auto &button : dialog_buttons) {
+            QWidget *widget = widget_at(dialog, -1, button.index);
+            buttons << text_of(widget);
+            tips << widget->toolTip();
+        }
+    });
+    QCOMPARE(title, window_title.shown());
+    // Object names are the same in every language.
+    object_names.sort();
+    QCOMPARE(object_names, QStringList({"blob_path", "data_path", "rs_path", "rs_spin",
+                                        "schema_path", "sort_path", "sort_spin", "tab"}));
+    QCOMPARE(tabs, QStringList({tab_titles[0].shown(), tab_titles[1].shown()}));
+    QStringList expected_buttons, expected_tips;
+    for (const auto &button : dialog_buttons) {
+        expected_buttons << button.text.shown();
+        expected_tips << (button.tool_tip.en ? button.tool_tip.shown() : QString());
+    }
+    QCOMPARE(buttons, expected_buttons);
+    QCOMPARE(tips, expected_tips);
+}
+
+void Languages::about_box()
+{
+    QString caption, text;
+    inspect([&](QWidget *dialog) {
+        when_modal([](QWidget *window) { return qobject_cast<QMessageBox *>(window); },
+                   [&](QWidget *box) {
+                       caption = box->windowTitle();
+                       text = static_cast<QMessageBox *>(box)->text();
+                       static_cast<QMessageBox *>(box)->accept();
+                   });
+        qobject_cast<QPushButton *>(widget_at(dialog, -1, 2))->click();
+    });
+    QCOMPARE(caption,
+             Text({"Quillbay Setup", "Quillbay-Einrichtung", "Configuration Quillbay"}).shown());
+    const Text first{"This program is part of Quillbay Tessara.",
+                     "Dieses Programm ist Teil von Quillbay Tessara.",
+                     "Ce programme fait partie de Quillbay Tessara."};
+    const Text notice{"Copyright (C) Quillbay. All rights reserved.",
+                      "Copyright (C) Quillbay. Alle Rechte vorbehalten.",
+                      "Copyright (C) Quillbay. Tous droits réservés."};
+    QCOMPARE(text, first.shown() + QLatin1Char('\n') + notice.shown());
+}
+
+void Languages::picker_title()
+{
+    QString title;
+    inspect([&](QWidget *dialog) {
+        when_modal(named(QStringLiteral("file")), [&](QWidget *picker) {
+            title = picker->windowTitle();
+            static_cast<QDialog *>(picker)->reject();
+        });
+        qobject_cast<QPushButton *>(widget_at(dialog, 0, 2))->click();
+    });
+    QCOMPARE(title, window_title.shown());
+}
+
+void Languages::accessibility_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    for (const auto &widget : spoken) {
+        const Row *row = nullptr;
+        for (const Row &candidate : rows)
+            if (candidate.tab == widget.tab && candidate.index == widget.index)
+                row = &candidate;
+        QTest::addRow("tab %d widget %d", widget.tab, widget.index)
+            << widget.tab << widget.index << widget.name.shown() << row->tool_tip.shown();
+    }
+    // Captions speak their own text; the dialog's buttons keep theirs.
+    for (const Row &row : rows)
+        if (qstrcmp(row.name, row.text.en) == 0 && row.name[qstrlen(row.name) - 1] == ':')
+            QTest::addRow("caption %s", row.name)
+                << row.tab << row.index << row.text.shown() << QString();
+    for (const auto &button : dialog_buttons)
+        QTest::addRow("button %s", button.text.en)
+            << -1 << button.index << button.text.shown()
+            << (button.tool_tip.en ? button.tool_tip.shown() : QString());
+}
+
+void Languages::accessibility()
+{
+    QFETCH(int, tab);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QString spoken_name, spoken_description;
+    QStringList tab_names;
+    inspect([&](QWidget *dialog) {
+        QWidget *widget = widget_at(dialog, tab, index);
+        spoken_name = accessible(widget, QAccessible::Name);
+        spoken_description = accessible(widget, QAccessible::Description);
+        auto bar = child<QTabWidget>(dialog, "tab")->tabBar();
+        QAccessibleInterface *bar_face = QAccessible::queryAccessibleInterface(bar);
+        for (int i = 0; bar_face && i < bar_face->childCount(); ++i)
+            if (bar_face->child(i)->role() == QAccessible::PageTab)
+                tab_names << bar_face->child(i)->text(QAccessible::Name);
+    });
+    QCOMPARE(spoken_name, name);
+    QCOMPARE(spoken_description, description);
+    QCOMPARE(tab_names, QStringList({tab_titles[0].shown(), tab_titles[1].shown()}));
+}
+
+void Languages::pairs_stay_as_they_are()
+{
+    when_setup_shown([](QWidget *dialog) {
+        child<QSpinBox>(dialog, "sort_spin")->stepUp();
+        click_button(dialog, QStringLiteral("OK"));
+    });
+    const Outcome outcome = call_extension(extension, {{"DSN", "sales"},
+                                                       {"schema_path", "/srv/zet"},
+                                                       {"data_path", "/srv/data"},
+                                                       {"sort_path", "/tmp/s"},
+                                                       {"rs_path", "/tmp/r"},
+                                                       {"blob_path", "/tmp/b"},
+                                                       {"sort_mem_size", "63996"},
+                                                       {"rs_mem_size", "32000"}});
+    QCOMPARE(outcome.result, 0);
+    const QList<QByteArray> expected{
+        "SCHEMA_PATH=/srv/zet",       "DATA_PATH=/srv/data",
+        "SORT_PATH=/tmp/s",           "RS_PATH=/tmp/r",
+        "BLOB_PATH=/tmp/b",           "SORT_MEM_SIZE=64000",
+        "RS_MEM_SIZE=32000",          "SQITARGET1=SCHEMA_PATH=/srv/zet;DATA_PATH=/srv/data;",
+        "SQIDRIVER1=zetodbc_sqi.dll", "SQICOUNT=1"};
+    QCOMPARE(outcome.pairs, expected);
+}
+
+void Languages::host_translators_untouched()
+{
+    QTranslator host_catalogue;
+    QVERIFY(host_catalogue.load(QStringLiteral(HOST_CATALOGUE)));
+    QVERIFY(QCoreApplication::installTranslator(&host_catalogue));
+    HostWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    const QString host_text = QStringLiteral("Öffnen");
+    QCOMPARE(window.text(), host_text);
+
+    QString host_during, window_during, ours_during;
+    for (int call = 0; call < 2; ++call) {
+        when_setup_shown([&](QWidget *dialog) {
+            QCoreApplication::processEvents();
+            host_during = QCoreApplication::translate("HostWindow", "Open");
+            window_during = window.text();
+            ours_during = QCoreApplication::translate("Setup", "Cancel");
+            click_button(dialog, cancel_text.shown());
+        });
+        QCOMPARE(call_extension(extension, {}).result, 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(host_during, host_text);
+        QCOMPARE(window_during, host_text);
+        // The extension's catalogue serves its call only, again on every call.
+        QCOMPARE(ours_during, cancel_text.shown());
+        QCOMPARE(QCoreApplication::translate("Setup", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(window.text(), host_text);
+    }
+    // In English the extension installs nothing, so the host's windows hear of no change.
+    if (expected == Language::en)
+        QCOMPARE(window.language_changes, 0);
+    // Still installed: only the host removes it.
+    QVERIFY(QCoreApplication::removeTranslator(&host_catalogue));
+    QCOMPARE(QCoreApplication::translate("HostWindow", "Open"), QStringLiteral("Open"));
+}
+
+int main(int argc, char **argv)
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    if (argc > 1 && std::strchr("edf", argv[1][0]) && std::strlen(argv[1]) == 2) {
+        const QByteArray language(argv[1]);
+        expected = language == "de" ? Language::de : language == "fr" ? Language::fr : Language::en;
+        arguments.erase(arguments.begin() + 1);
+    }
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication application(count, arguments.data());
+    Languages test;
+    return QTest::qExec(&test, count, arguments.data());
+}
+
+#include "tst_languages.moc"
