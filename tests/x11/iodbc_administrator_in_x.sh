@@ -8,7 +8,9 @@
 set -euo pipefail
 setup_library=$1
 screenshot=${2:-}
-for tool in Xvfb xdotool iodbcadm-gtk odbcinst; do
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
+for tool in iodbcadm-gtk odbcinst; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -23,17 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_x_server
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS ODBCSYSINI
 export HOME="$work" XDG_RUNTIME_DIR="$work/runtime"
 export ODBCINI="$work/odbc.ini" SYSODBCINI="$work/system-odbc.ini"
 export ODBCINSTINI="$work/odbcinst.ini" SYSODBCINSTINI="$work/odbcinst.ini"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The administrator lists only the drivers of [ODBC Drivers].
 cat >"$ODBCINSTINI" <<EOF
 [ODBC Drivers]

@@ -8,7 +8,9 @@ set -euo pipefail
 setup_library=$1
 unixodbc_caller=$2
 iodbc_caller=${3:-}
-for tool in Xvfb xdotool odbcinst; do
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
+for tool in odbcinst; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -23,15 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
-export XDG_RUNTIME_DIR="$work/runtime" ODBCINI="$work/user/odbc.ini"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_x_server
+# Each call names the display itself: without one, no dialog is possible.
+display=$DISPLAY
+unset DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
+export ODBCINI="$work/user/odbc.ini"
 
 failures=0
 fail() { echo "FAIL [$installer]: $*"; failures=$((failures + 1)); }
