@@ -51,10 +51,32 @@ void drop_split_utf8_sequence(std::string &text)
 
 OdbcInstaller OdbcInstaller::system()
 {
-    return OdbcInstaller(platform_installer_libraries());
+    OdbcInstaller installer;
+    installer.deferred_ = platform_installer_libraries();
+    return installer;
 }
 
 OdbcInstaller::OdbcInstaller(const std::vector<InstallerLibrary> &candidates)
+{
+    choose(candidates);
+}
+
+void OdbcInstaller::choose_if_deferred() const
+{
+    if (deferred_.empty())
+        return;
+    const std::vector<InstallerLibrary> candidates = std::move(deferred_);
+    deferred_.clear();
+    choose(candidates);
+}
+
+bool OdbcInstaller::available() const
+{
+    choose_if_deferred();
+    return read_ != nullptr;
+}
+
+void OdbcInstaller::choose(const std::vector<InstallerLibrary> &candidates) const
 {
     // The host's own installer: one that is loaded, and not because this process loaded it.
     for (const auto &candidate : candidates)
@@ -74,7 +96,7 @@ OdbcInstaller::OdbcInstaller(const std::vector<InstallerLibrary> &candidates)
     }
 }
 
-bool OdbcInstaller::use(LibraryReference library, ProfileRules rules)
+bool OdbcInstaller::use(LibraryReference library, ProfileRules rules) const
 {
     const auto read = reinterpret_cast<host::GetPrivateProfileString>(
         library.symbol(host::get_private_profile_string_symbol));
@@ -92,6 +114,7 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     // No section has an empty name: unixODBC would answer from the file's first section instead.
     if (!*section)
         return default_value;
+    choose_if_deferred();
     std::array<char, profile_buffer_size> buffer{};
     // The buffer holds the default before the read, so it holds a terminated text even when the
     // installer is missing or leaves the buffer alone.

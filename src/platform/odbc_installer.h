@@ -20,8 +20,10 @@ struct InstallerLibrary
 class OdbcInstaller
 {
 public:
-    // The installer for one call, of the platform's installer libraries: chosen anew each time,
-    // since a host may load its installer after an earlier call.
+    // The installer for one call, of the platform's installer libraries: chosen anew for each
+    // call, since a host may load its installer after an earlier one, and only at the call's
+    // first read, since choosing looks through the process's libraries (a cost that a new data
+    // source, which reads nothing, need not pay before its dialog shows).
     static OdbcInstaller system();
 
     // The first candidate that the process has loaded already (the host's installer: a second
@@ -37,7 +39,7 @@ public:
     {
     }
 
-    bool available() const { return read_ != nullptr; }
+    bool available() const;
 
     // The entry of the ODBC.INI section, or default_value when the section or entry is absent
     // (an empty section name names none), no installer library could be found, or a file the
@@ -47,11 +49,17 @@ public:
                               const char *default_value) const;
 
 private:
-    bool use(LibraryReference library, ProfileRules rules);
+    OdbcInstaller() = default;
+    void choose(const std::vector<InstallerLibrary> &candidates) const;
+    bool use(LibraryReference library, ProfileRules rules) const;
+    // The choice that system() leaves to the first read.
+    void choose_if_deferred() const;
 
-    LibraryReference library_;
-    host::GetPrivateProfileString read_ = nullptr;
-    ProfileRules rules_ = ProfileRules::registry;
+    // Mutable for the deferred choice only: once made, none of them changes.
+    mutable std::vector<InstallerLibrary> deferred_;
+    mutable LibraryReference library_;
+    mutable host::GetPrivateProfileString read_ = nullptr;
+    mutable ProfileRules rules_ = ProfileRules::registry;
 };
 
 } // namespace platform
