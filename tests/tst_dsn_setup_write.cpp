@@ -23,6 +23,7 @@
 
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -400,6 +401,24 @@ void DsnSetupWrite::full_or_read_only_file_system()
 
 // A folder the writer may not create files in: exit 3, and the file stays as it was. Root may
 // create files anywhere, so as root the writer runs as nobody.
+namespace {
+
+// Root passes every permission check through CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH. Taken
+// out of the bounding set (and the ambient set), they stay out across exec, so the child keeps
+// uid 0, and with it its way to a build tree that only root may enter, yet meets the folder's
+// modes as its owner does. Exits 99 where the capabilities cannot be given up.
+void without_root_override()
+{
+    if (::geteuid() != 0)
+        return;
+    if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 ||
+        ::prctl(PR_CAPBSET_DROP, 1 /* CAP_DAC_OVERRIDE */, 0, 0, 0) != 0 ||
+        ::prctl(PR_CAPBSET_DROP, 2 /* CAP_DAC_READ_SEARCH */, 0, 0, 0) != 0)
+        ::_exit(99);
+}
+
+} // namespace
+
 void DsnSetupWrite::no_permission()
 {
     QTemporaryDir folder;
@@ -408,20 +427,13 @@ void DsnSetupWrite::no_permission()
     const QByteArray old = "[a]\nk=1\n";
     write_file(file, old);
     const QByteArray where = QFile::encodeName(folder.path());
-    std::function<void()> as_nobody;
-    if (::geteuid() == 0) {
-        QCOMPARE(::chmod(where.constData(), 0755), 0);
-        as_nobody = [] {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(99);
-        };
-    } else {
-        QCOMPARE(::chmod(where.constData(), 0555), 0);
-    }
-    const Process writer =
-        start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file, as_nobody);
+    QCOMPARE(::chmod(where.constData(), 0555), 0);
+    const Process writer = start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file,
+                                 without_root_override);
     const Run result = finish(*writer);
     ::chmod(where.constData(), 0700);
+    if (result.exit_code == 99)
+        QSKIP("root here cannot give up its file access override");
     QVERIFY2(result.exit_code == 3, result.err.constData());
     QVERIFY2(result.err.contains("which stays as it was: cannot open the lock file " +
                                  QFile::encodeName(file) + ".lock: Permission denied"),
@@ -431,9 +443,9 @@ void DsnSetupWrite::no_permission()
 
     // With the lock file there, it is the new file that cannot be made.
     write_file(file + ".lock", {});
-    ::chmod(where.constData(), ::geteuid() == 0 ? 0755 : 0555);
-    const Process again =
-        start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file, as_nobody);
+    ::chmod(where.constData(), 0555);
+    const Process again = start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file,
+                                without_root_override);
     const Run second = finish(*again);
     ::chmod(where.constData(), 0700);
     QVERIFY2(second.exit_code == 3, second.err.constData());
