@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 enum ExitCode { ok = 0, cancelled = 1, usage_error = 2, output_error = 3 };
@@ -132,30 +134,16 @@ FileLock lock_for_reading(const Options &options)
     return error.isEmpty() ? FileLock::acquire(file, FileLock::Kind::shared, &error) : FileLock();
 }
 
-int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary &extension)
+// Calls the extension as the driver's setup does, with script acting on the dialog if given.
+int call_extension(const Options &options, const ExtensionLibrary &extension,
+                   const DialogScript *script)
 {
-    if (options.offscreen)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!platform::qt_platform_can_start())
-        return fail(usage_error, QStringLiteral("no display to show the dialog on: no Qt "
-                                                "platform can start here (see QT_QPA_PLATFORM, "
-                                                "DISPLAY, WAYLAND_DISPLAY); run it headless with "
-                                                "--offscreen --accept"));
-
     const ListHandle list(qbsupp_list_create(attribute_string(options).constData()),
                           qbsupp_list_free);
     if (!list)
         return fail(output_error, QStringLiteral("out of memory"));
     const uint32_t record[2] = {0, 0};
 
-    // The scripted modes act on the dialog, so they bring the application object; otherwise
-    // the extension builds its own, as under the driver's setup.
-    std::unique_ptr<QApplication> application;
-    std::unique_ptr<DialogScript> script;
-    if (options.scripted()) {
-        application = std::make_unique<QApplication>(argc, argv);
-        script = std::make_unique<DialogScript>(options.screenshot, options.press);
-    }
     FileLock reading = lock_for_reading(options);
     const DialogWatch watch([&reading] { reading.release(); });
     const int32_t result = extension.complete_info(list.get(), nullptr, nullptr, nullptr, record);
@@ -180,6 +168,39 @@ int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary
             complain(error);
     }
     return write_error.isEmpty() && print_error.isEmpty() ? ok : output_error;
+}
+
+// Qt 6.4's Wayland client can deadlock as its connection closes: ~QApplication stops one event
+// thread while it waits in wl_display_read_events for the other, which polls on. About one run
+// in twenty-five hangs there with a freshly started compositor. Everything is written and
+// flushed by then, so the program ends without that teardown.
+[[noreturn]] void end_without_wayland_teardown(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(code);
+}
+
+int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary &extension)
+{
+    if (options.offscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!platform::qt_platform_can_start())
+        return fail(usage_error, QStringLiteral("no display to show the dialog on: no Qt "
+                                                "platform can start here (see QT_QPA_PLATFORM, "
+                                                "DISPLAY, WAYLAND_DISPLAY); run it headless with "
+                                                "--offscreen --accept"));
+    if (!options.scripted())
+        return call_extension(options, extension, nullptr);
+
+    // The scripted modes act on the dialog, so they bring the application object; otherwise
+    // the extension builds its own, as under the driver's setup.
+    auto application = std::make_unique<QApplication>(argc, argv);
+    const DialogScript script(options.screenshot, options.press);
+    const int code = call_extension(options, extension, &script);
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        end_without_wayland_teardown(code);
+    return code;
 }
 
 } // namespace
