@@ -2,11 +2,15 @@
 # Compiles every Windows-only source with the mingw-w64 cross compiler and the Windows headers,
 # without Qt, links them into qbzetext.dll through the module-definition file, and checks the
 # DLL's export table: DllMain 1, complete_info 2, config_name 3, under the module qbzetext.dll.
+# The Windows-only sources are the ones CMake lists (SOURCE_LIST, windows_sources.txt in the
+# build tree, one path from SOURCE_DIR a line), so that a *_win.cpp in the tree but not in the
+# list fails the check instead of going unchecked.
 # With OUT_DIR, the DLLs and the objects are left there (for the run under Wine).
-# Usage: check_windows_sources.sh SOURCE_DIR [OUT_DIR]
+# Usage: check_windows_sources.sh SOURCE_DIR SOURCE_LIST [OUT_DIR]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
-out_dir=${2:-}
+source_list=$2
+out_dir=${3:-}
 cxx=x86_64-w64-mingw32-g++
 objdump=x86_64-w64-mingw32-objdump
 for tool in "$cxx" "$objdump"; do
@@ -20,16 +24,19 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 flags=(-std=c++17 -Wall -Wextra -Werror -I"$source_dir/src" -I"$source_dir/include"
        -I"$source_dir/qbsupp/include")
-windows_sources=(
-    src/entry/dll_main_win.cpp
-    src/platform/current_directory_win.cpp
-    src/platform/default_working_path_win.cpp
-    src/platform/gtk2_process_win.cpp
-    src/platform/main_thread_win.cpp
-    src/platform/odbc_ini_files_win.cpp
-    src/platform/qt_platform_win.cpp
-    src/platform/shared_library_win.cpp
-)
+mapfile -t listed <"$source_list"
+windows_sources=()
+def=
+for source in "${listed[@]}"; do
+    case $source in
+    *.cpp) windows_sources+=("$source") ;;
+    *.def) def=$source_dir/$source ;;
+    esac
+done
+if [ "${#windows_sources[@]}" = 0 ] || [ -z "$def" ]; then
+    echo "FAIL: $source_list lists no Windows sources or no .def"
+    exit 1
+fi
 # Portable sources that the Windows build compiles as they are, Qt-free too.
 portable_sources=(
     src/entry/exports.cpp
@@ -37,6 +44,12 @@ portable_sources=(
     src/entry/per_call_state.cpp
     src/platform/odbc_installer.cpp
 )
+
+echo "# every *_win.cpp of the tree is among CMake's Windows sources"
+while IFS= read -r found; do
+    printf '%s\n' "${windows_sources[@]}" | grep -qxF "$found" ||
+        fail "$found is not among the Windows sources of src/CMakeLists.txt (qbz_windows_sources)"
+done < <(cd "$source_dir" && find src -name '*_win.cpp' | sort)
 
 echo "# compiling without Qt"
 objects=()
@@ -53,7 +66,6 @@ done
     fail "qbsupp.dll: $(head -n 5 "$work/err")"
 
 echo "# the module-definition file"
-def="$source_dir/src/entry/qbzetext.def"
 grep -qE '^LIBRARY[[:space:]]+qbzetext\.dll[[:space:]]*$' "$def" || fail "the .def does not name qbzetext.dll"
 for export in 'DllMain @1' 'complete_info @2' 'config_name @3'; do
     grep -qE "^[[:space:]]+${export/ /[[:space:]]+}[[:space:]]*$" "$def" || fail "the .def lacks '$export'"

@@ -4,9 +4,10 @@
 # DLL loaded as a Windows host loads it, its exports, the current directory through the
 # Windows API and ODBC.INI read from Wine's registry through odbccp32.dll.
 # Exits 77 (skipped) where Wine is not installed.
-# Usage: run_under_wine.sh SOURCE_DIR
+# Usage: run_under_wine.sh SOURCE_DIR SOURCE_LIST (as check_windows_sources.sh takes them)
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
+source_list=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Debian's wine64 package puts its loader in /usr/lib/wine; the wine package adds wrappers.
@@ -30,7 +31,7 @@ trap cleanup EXIT
 
 built="$work/built"
 mkdir "$built"
-"$here/check_windows_sources.sh" "$source_dir" "$built" >"$work/build.log" 2>&1 ||
+"$here/check_windows_sources.sh" "$source_dir" "$source_list" "$built" >"$work/build.log" 2>&1 ||
     { cat "$work/build.log"; echo "FAIL: the Windows build failed"; exit 1; }
 x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror -I"$source_dir/src" \
     -I"$source_dir/include" -I"$source_dir/qbsupp/include" "$here/wine_checks.cpp" \
