@@ -1,9 +1,13 @@
 // The extension's inner parts on their own: the pairs built on OK, the number and text rules,
-// the path fields' byte limit, and loading when no ODBC installer library can be loaded.
+// the path fields' byte limit, loading as plain values, and loading when no ODBC installer
+// library can be loaded.
 #include "dialog/border_field.h"
 #include "dialog/setup.h"
 #include "platform/border_text.h"
+#include "platform/current_directory.h"
+#include "platform/default_working_path.h"
 #include "platform/odbc_installer.h"
+#include "settings/loading.h"
 #include "settings/number_text.h"
 #include "settings/pairs.h"
 #include "support/extension_host.h"
@@ -68,6 +72,8 @@ private slots:
     void field_bytes();
     void missing_installer_library();
     void installer_reads_the_profile();
+    void loading_data();
+    void loading();
 };
 
 void Core::pairs_data()
@@ -409,6 +415,57 @@ void Core::installer_reads_the_profile()
     QCOMPARE(installer.read_odbc_ini("core", "data_path", ""), "/" + std::string(253, 'x'));
     QCOMPARE(installer.read_odbc_ini("core", "rs_path", ""),
              "/" + std::string(251, 'x') + "\xe6\x97\xa5");
+}
+
+void Core::loading_data()
+{
+    QTest::addColumn<Attributes>("attributes");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QList<int>>("numbers");
+
+    const QString here = QString::fromStdString(platform::current_directory());
+    const QString working = QString::fromStdString(platform::default_working_path());
+    QTest::newRow("new data source: nothing read")
+        << Attributes{{"schema_path", "/ignored"}, {"sort_mem_size", "64"}}
+        << QStringList{here, here, working, working, working} << QList<int>{4, 512};
+    QTest::newRow("the section, then the defaults")
+        << Attributes{{"DSN", "loaded"}} << QStringList{"/file/schema", "", "/file/sort", "", ""}
+        << QList<int>{96, 512};
+    QTest::newRow("the list before the section, an empty entry too")
+        << Attributes{{"DSN", "loaded"},
+                      {"schema_path", ""},
+                      {"rs_path", "/host/rs"},
+                      {"sort_mem_size", "12abc"}}
+        << QStringList{"", "", "/file/sort", "/host/rs", ""} << QList<int>{12, 512};
+    QTest::newRow("a section the file lacks")
+        << Attributes{{"DSN", "absent"}} << QStringList{"", "", "", "", ""} << QList<int>{4, 512};
+}
+
+void Core::loading()
+{
+    QFETCH(Attributes, attributes);
+    QFETCH(QStringList, paths);
+    QFETCH(QList<int>, numbers);
+
+    QTemporaryDir profiles;
+    QFile file(profiles.filePath("odbc.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[loaded]\nschema_path = /file/schema\nsort_path = /file/sort\n"
+               "sort_mem_size = 96\n");
+    file.close();
+    qputenv("ODBCINI", QFile::encodeName(file.fileName()));
+    qputenv("ODBCSYSINI", QFile::encodeName(profiles.path()));
+    const platform::OdbcInstaller installer(
+        {{"libodbcinst.so.2", platform::ProfileRules::unixodbc}});
+    QVERIFY(installer.available());
+
+    const AttributeList list(attributes);
+    const settings::Values values = settings::load(list.handle(), installer);
+    QStringList loaded;
+    for (const std::string &path : values.paths)
+        loaded << QString::fromStdString(path);
+    QCOMPARE(loaded, paths);
+    QCOMPARE(QList<int>({values.sort_mem, values.rs_mem}), numbers);
 }
 
 QTEST_MAIN(Core)

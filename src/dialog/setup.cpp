@@ -65,6 +65,8 @@ void Setup::fit_to_font()
 QFrame *Setup::new_page()
 {
     auto page = new QFrame;
+    // An empty title, given as such: the frame only groups the rows, which the tab's title
+    // names already, and a reader should not take the missing title for a forgotten one.
     group_box = new QGroupBox(QString(""), page);
     group_box->setGeometry(10, 10, 530, 190);
     return page;
@@ -98,7 +100,12 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     return field;
 }
 
-std::array<QLineEdit *, 5> Setup::path_fields() const
+std::array<QLineEdit *, settings::path_count> Setup::path_fields() const
 {
-    return {schema_path, data_path, sort_path, rs_path, blob_path};
+    // Each field is named after the key its setting is read under, which leaves the settings
+    // table as the one statement of the rows' order.
+    std::array<QLineEdit *, settings::path_count> fields{};
+    for (std::size_t row = 0; row < fields.size(); ++row)
+        fields[row] = findChild<QLineEdit *>(QLatin1String(settings::path_settings[row].key_read));
+    return fields;
 }

@@ -2,6 +2,9 @@
 // configuration tab and OK, Cancel and Help buttons.
 #pragma once
 
+#include "imports/support_library.h"
+#include "settings/settings_table.h"
+
 #include <QDialog>
 
 #include <array>
@@ -25,9 +28,10 @@ class Setup : public QDialog
 public:
     Setup(QWidget *parent, const char *name);
 
-    // Fills the seven setting widgets from the host's attribute list, ODBC.INI or the defaults.
-    void load_settings(void *attribute_list);
-    void load_settings(void *attribute_list, const platform::OdbcInstaller &installer);
+    // Fills the seven setting widgets from the host's attribute list, ODBC.INI or the defaults
+    // (settings/loading.h), read through the platform's installer or the one given.
+    void load_settings(qbsupp_list *attribute_list);
+    void load_settings(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer);
 
 private slots:
     void about();
@@ -65,7 +69,8 @@ private:
     QSpinBox *add_spin_row(const char *object_name, const char *caption, const char *tool_tip,
                            int y, int minimum, int maximum, int step, const char *suffix);
     void pick_directory(QLineEdit *target);
-    std::array<QLineEdit *, 5> path_fields() const;
+    // The five path fields in the settings table's row order.
+    std::array<QLineEdit *, settings::path_count> path_fields() const;
 
     QPushButton *ok_button = nullptr;
     QPushButton *cancel_button = nullptr;

@@ -2,7 +2,6 @@
 #include "qbzetext.h"
 
 #include "entry/config_name.h"
-#include "entry/per_call_state.h"
 #include "entry/run_setup.h"
 
 extern "C" {
@@ -13,7 +12,7 @@ QBZETEXT_API int32_t QBZETEXT_CALL complete_info(void *attribute_list, void *, v
     try {
         return run_setup(attribute_list, host_record);
     } catch (...) {
-        return result_nothing_appended;
+        return QBZETEXT_NOTHING_APPENDED;
     }
 }
 

@@ -47,19 +47,20 @@ std::int32_t run_setup(void *attribute_list, const std::uint32_t *host_record)
 {
     const RunningCall call;
     if (!call.admitted())
-        return result_nothing_appended;
+        return QBZETEXT_NOTHING_APPENDED;
 
+    // From here on the per-call state holds the call's values (see per_call_state.h).
     auto &state = per_call_state();
-    state.result_code = result_nothing_appended;
+    state.result_code = QBZETEXT_NOTHING_APPENDED;
     state.pair_context = host_record ? host_record[1] : 0;
     if (!ensure_widget_application() || !on_application_thread())
         return state.result_code;
-    state.attribute_list = attribute_list;
+    state.attribute_list = static_cast<qbsupp_list *>(attribute_list);
 
     // Outlives the dialog, and goes before the call returns.
     const CallTranslator translator;
     auto dialog = std::make_unique<Setup>(nullptr, "DSN Properties");
-    dialog->load_settings(attribute_list);
+    dialog->load_settings(state.attribute_list);
     dialog->exec();
     dialog.reset();
     return state.result_code;

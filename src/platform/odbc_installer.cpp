@@ -98,8 +98,8 @@ void OdbcInstaller::choose(const std::vector<InstallerLibrary> &candidates) cons
 
 bool OdbcInstaller::use(LibraryReference library, ProfileRules rules) const
 {
-    const auto read = reinterpret_cast<host::GetPrivateProfileString>(
-        library.symbol(host::get_private_profile_string_symbol));
+    const auto read = reinterpret_cast<imports::GetPrivateProfileString>(
+        library.symbol(imports::get_private_profile_string_symbol));
     if (!read)
         return false;
     library_ = std::move(library);

@@ -1,7 +1,7 @@
 // Reads the ODBC.INI profile through the platform's ODBC installer library, found at run time.
 #pragma once
 
-#include "host/odbc_installer_api.h"
+#include "imports/odbc_installer_api.h"
 #include "platform/odbc_ini_files.h"
 #include "platform/shared_library.h"
 
@@ -34,7 +34,7 @@ public:
 
     // Reads through read, an installer's SQLGetPrivateProfileString found by the caller, which
     // finds its files by rules.
-    OdbcInstaller(host::GetPrivateProfileString read, ProfileRules rules)
+    OdbcInstaller(imports::GetPrivateProfileString read, ProfileRules rules)
         : read_(read), rules_(rules)
     {
     }
@@ -58,7 +58,7 @@ private:
     // Mutable for the deferred choice only: once made, none of them changes.
     mutable std::vector<InstallerLibrary> deferred_;
     mutable LibraryReference library_;
-    mutable host::GetPrivateProfileString read_ = nullptr;
+    mutable imports::GetPrivateProfileString read_ = nullptr;
     mutable ProfileRules rules_ = ProfileRules::registry;
 };
 

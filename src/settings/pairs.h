@@ -17,7 +17,10 @@ struct Pair
 };
 
 // A path field's text as 8-bit text; nullopt is the toolkit's null string, which writes no pair
-// and no part of the target string, while an empty text writes both with an empty value.
+// and no part of the target string, while an empty text writes both with an empty value. A
+// QLineEdit never gives a null text in Qt 6, so the dialog always passes a text; the rule stays
+// here, where the pairs are built and a test can reach it, because the saved pairs are defined
+// for the null string too.
 using PathText = std::optional<std::string>;
 
 // "SCHEMA_PATH=<schema>;DATA_PATH=<data>;", each part only for a path that is not null.

@@ -1,6 +1,7 @@
 // The seven data source settings: the key each is read under (attribute list and ODBC.INI), the
 // key it is written under, and what an existing data source gets when neither source has it.
-// Row order is the order of loading and of saving.
+// Row order is the order of loading and of saving, and the dialog's; a path's read key also
+// names the field that shows it.
 #pragma once
 
 #include <array>

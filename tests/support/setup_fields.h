@@ -1,6 +1,7 @@
 // The setup dialog's seven setting widgets, as tests read them.
 #pragma once
 
+#include "settings/settings_table.h"
 #include "support/modal_driver.h"
 
 #include <QGroupBox>
@@ -10,9 +11,16 @@
 #include <QStringList>
 #include <QTabWidget>
 
-// The five path fields' object names, in row order.
-inline constexpr const char *path_field_names[] = {"schema_path", "data_path", "sort_path",
-                                                   "rs_path", "blob_path"};
+#include <array>
+
+// The five path fields' object names, in row order: each field is named after the key its
+// setting is read under.
+inline constexpr auto path_field_names = [] {
+    std::array<const char *, settings::path_count> names{};
+    for (std::size_t row = 0; row < names.size(); ++row)
+        names[row] = settings::path_settings[row].key_read;
+    return names;
+}();
 
 // What the five path fields show, in row order.
 inline QStringList path_texts(QWidget *dialog)

@@ -8,7 +8,7 @@
 #define QB_INSTALLER_CALL
 #endif
 
-namespace host {
+namespace imports {
 
 // int SQLGetPrivateProfileString(section, entry, default, return buffer, buffer size, file name)
 using GetPrivateProfileString = int(QB_INSTALLER_CALL *)(const char *section, const char *entry,
@@ -17,4 +17,4 @@ using GetPrivateProfileString = int(QB_INSTALLER_CALL *)(const char *section, co
 
 inline constexpr char get_private_profile_string_symbol[] = "SQLGetPrivateProfileString";
 
-} // namespace host
+} // namespace imports

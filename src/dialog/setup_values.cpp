@@ -1,0 +1,67 @@
+// Loading and saving as far as the dialog takes part: the values into the seven setting widgets,
+// and out of them again on OK.
+#include "dialog/setup.h"
+
+#include "dialog/border_field.h"
+#include "entry/per_call_state.h"
+#include "imports/support_library.h"
+#include "platform/odbc_installer.h"
+#include "settings/loading.h"
+#include "settings/pairs.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <new>
+
+namespace {
+
+// The number the spin box shows, read back from its text rather than taken from value(): what
+// is written is what the user saw on pressing OK, and the unit after the number is no part of
+// it. The box shows the number in its locale's digits (Arabic-Indic under ar_EG, Bengali under
+// bn_BD), which the rule for numbers from outside does not read; its own locale reads them back
+// as shown, and the pair carries the number in plain decimal. A display without a number
+// gives 0.
+int displayed_number(const QSpinBox *spin)
+{
+    bool read = false;
+    const int number = spin->locale().toInt(spin->cleanText(), &read);
+    return read ? number : 0;
+}
+
+} // namespace
+
+void Setup::load_settings(qbsupp_list *attribute_list)
+{
+    load_settings(attribute_list, platform::OdbcInstaller::system());
+}
+
+void Setup::load_settings(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer)
+{
+    const settings::Values values = settings::load(attribute_list, installer);
+    const auto fields = path_fields();
+    for (std::size_t row = 0; row < fields.size(); ++row)
+        BorderField::load(fields[row], values.paths[row].c_str());
+    sort_spin->setValue(values.sort_mem);
+    rs_spin->setValue(values.rs_mem);
+}
+
+void Setup::Ok()
+{
+    std::vector<settings::Pair> pairs;
+    try {
+        std::array<settings::PathText, settings::path_count> paths;
+        const auto fields = path_fields();
+        for (std::size_t row = 0; row < fields.size(); ++row)
+            paths[row] = BorderField::bytes(fields[row]).toStdString();
+        pairs =
+            settings::pairs_to_save(paths, displayed_number(sort_spin), displayed_number(rs_spin));
+    } catch (const std::bad_alloc &) {
+        // Nothing has been appended yet; the call ends as a cancel would.
+        return;
+    }
+    auto &state = per_call_state();
+    for (const auto &pair : pairs)
+        append_pair(state.attribute_list, pair.key.c_str(), pair.value.c_str(), state.pair_context);
+    state.result_code = QBZETEXT_APPENDED;
+}

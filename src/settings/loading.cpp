@@ -1,0 +1,41 @@
+#include "settings/loading.h"
+
+#include "platform/current_directory.h"
+#include "platform/default_working_path.h"
+#include "platform/odbc_installer.h"
+#include "settings/number_text.h"
+
+namespace settings {
+
+namespace {
+
+std::string existing_value(qbsupp_list *attribute_list, const char *section, const Setting &setting,
+                           const platform::OdbcInstaller &installer)
+{
+    if (const char *value = get_attribute_value(attribute_list, setting.key_read))
+        return value;
+    return installer.read_odbc_ini(section, setting.key_read, setting.existing_default);
+}
+
+} // namespace
+
+Values load(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer)
+{
+    Values values;
+    const char *section = get_attribute_value(attribute_list, data_source_key);
+    if (!section) {
+        const std::string directory = platform::current_directory();
+        const std::string working_path = platform::default_working_path();
+        values.paths = {directory, directory, working_path, working_path, working_path};
+        return values;
+    }
+    for (std::size_t row = 0; row < path_count; ++row)
+        values.paths[row] = existing_value(attribute_list, section, path_settings[row], installer);
+    values.sort_mem = number_from_text(
+        existing_value(attribute_list, section, sort_mem_setting, installer).c_str());
+    values.rs_mem = number_from_text(
+        existing_value(attribute_list, section, rs_mem_setting, installer).c_str());
+    return values;
+}
+
+} // namespace settings
