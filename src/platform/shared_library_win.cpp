@@ -27,25 +27,6 @@ LibraryReference LibraryReference::load_for_process(const char *file_name)
     return LibraryReference(reinterpret_cast<void *>(module));
 }
 
-LibraryReference::~LibraryReference()
-{
-    release();
-}
-
-LibraryReference::LibraryReference(LibraryReference &&other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr))
-{
-}
-
-LibraryReference &LibraryReference::operator=(LibraryReference &&other) noexcept
-{
-    if (this != &other) {
-        release();
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
 void LibraryReference::release()
 {
     if (handle_)

@@ -43,6 +43,7 @@ portable_sources=(
     src/entry/config_name.cpp
     src/entry/per_call_state.cpp
     src/platform/odbc_installer.cpp
+    src/platform/shared_library.cpp
 )
 
 echo "# every *_win.cpp of the tree is among CMake's Windows sources"

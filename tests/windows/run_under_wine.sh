@@ -36,7 +36,7 @@ mkdir "$built"
 x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror -I"$source_dir/src" \
     -I"$source_dir/include" -I"$source_dir/qbsupp/include" "$here/wine_checks.cpp" \
     "$built/current_directory_win.o" "$built/odbc_installer.o" "$built/odbc_ini_files_win.o" \
-    "$built/shared_library_win.o" \
+    "$built/shared_library.o" "$built/shared_library_win.o" \
     -static-libgcc -static-libstdc++ -o "$built/wine_checks.exe"
 
 start=$(date +%s%N)
