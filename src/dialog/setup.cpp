@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <cstring>
+
 namespace {
 
 QPushButton *new_button(QWidget *parent, const QString &text, int x, const QString &tool_tip)
@@ -97,15 +99,17 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     browse->setAccessibleName(tr("Browse for %1").arg(spoken_caption(caption)));
     browse->setAccessibleDescription(browse->toolTip());
     connect(browse, &QPushButton::clicked, this, row.pick);
+
+    // Each field is named after the key its setting is read under, which leaves the settings
+    // table as the one statement of the rows' order.
+    for (std::size_t index = 0; index < settings::path_count; ++index) {
+        if (std::strcmp(settings::path_settings[index].key_read, row.object_name) == 0)
+            path_fields_[index] = field;
+    }
     return field;
 }
 
 std::array<QLineEdit *, settings::path_count> Setup::path_fields() const
 {
-    // Each field is named after the key its setting is read under, which leaves the settings
-    // table as the one statement of the rows' order.
-    std::array<QLineEdit *, settings::path_count> fields{};
-    for (std::size_t row = 0; row < fields.size(); ++row)
-        fields[row] = findChild<QLineEdit *>(QLatin1String(settings::path_settings[row].key_read));
-    return fields;
+    return path_fields_;
 }

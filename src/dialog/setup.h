@@ -82,6 +82,8 @@ private:
     QLineEdit *sort_path = nullptr;
     QLineEdit *rs_path = nullptr;
     QLineEdit *blob_path = nullptr;
+    // The same five fields in the settings table's row order, filled as each row is built.
+    std::array<QLineEdit *, settings::path_count> path_fields_{};
     QSpinBox *sort_spin = nullptr;
     QSpinBox *rs_spin = nullptr;
     QPushButton *schema_browse = nullptr;
