@@ -1,10 +1,10 @@
 // What links one call of complete_info to the dialog's OK slot. One copy per process: the host
 // makes one call at a time, and each call overwrites what the last one left.
 //
-// Each value has one owner that writes it and is read from here alone: run_setup writes
-// attribute_list and pair_context as the call starts and sets result_code to
-// QBZETEXT_NOTHING_APPENDED; Setup::Ok() reads the first two for its appends and sets
-// result_code to QBZETEXT_APPENDED as its last step; run_setup returns result_code.
+// Each value lives here alone, and run_setup owns it: it writes attribute_list and pair_context
+// as the call starts, and result_code as QBZETEXT_NOTHING_APPENDED; the dialog only reads the
+// first two (Setup::Ok() for its appends); the one other write is Ok()'s last step, which sets
+// result_code to QBZETEXT_APPENDED; run_setup returns result_code.
 #pragma once
 
 #include "imports/support_library.h"
