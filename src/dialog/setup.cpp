@@ -108,8 +108,3 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     }
     return field;
 }
-
-std::array<QLineEdit *, settings::path_count> Setup::path_fields() const
-{
-    return path_fields_;
-}

@@ -69,8 +69,6 @@ private:
     QSpinBox *add_spin_row(const char *object_name, const char *caption, const char *tool_tip,
                            int y, int minimum, int maximum, int step, const char *suffix);
     void pick_directory(QLineEdit *target);
-    // The five path fields in the settings table's row order.
-    std::array<QLineEdit *, settings::path_count> path_fields() const;
 
     QPushButton *ok_button = nullptr;
     QPushButton *cancel_button = nullptr;

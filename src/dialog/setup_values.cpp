@@ -39,9 +39,8 @@ void Setup::load_settings(qbsupp_list *attribute_list)
 void Setup::load_settings(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer)
 {
     const settings::Values values = settings::load(attribute_list, installer);
-    const auto fields = path_fields();
-    for (std::size_t row = 0; row < fields.size(); ++row)
-        BorderField::load(fields[row], values.paths[row].c_str());
+    for (std::size_t row = 0; row < path_fields_.size(); ++row)
+        BorderField::load(path_fields_[row], values.paths[row].c_str());
     sort_spin->setValue(values.sort_mem);
     rs_spin->setValue(values.rs_mem);
 }
@@ -51,9 +50,8 @@ void Setup::Ok()
     std::vector<settings::Pair> pairs;
     try {
         std::array<settings::PathText, settings::path_count> paths;
-        const auto fields = path_fields();
-        for (std::size_t row = 0; row < fields.size(); ++row)
-            paths[row] = BorderField::bytes(fields[row]).toStdString();
+        for (std::size_t row = 0; row < path_fields_.size(); ++row)
+            paths[row] = BorderField::bytes(path_fields_[row]).toStdString();
         pairs =
             settings::pairs_to_save(paths, displayed_number(sort_spin), displayed_number(rs_spin));
     } catch (const std::bad_alloc &) {
