@@ -9,6 +9,7 @@
 #include "platform/qt_platform.h"
 #include "profile_writer.h"
 #include "standard_output.h"
+#include "storable_text.h"
 #include "user_odbc_ini.h"
 
 #include "qbsupp.h"
@@ -99,7 +100,7 @@ QString attribute_error(const Options &options)
             return error;
     }
     for (const auto &[key, value] : options.attributes) {
-        const QString error = value_error(value);
+        const QString error = odbc_ini::value_error(value);
         if (!error.isEmpty())
             return QStringLiteral("the value of %1 %2, and odbc.ini could not hold it")
                 .arg(QString::fromLocal8Bit(key), error);

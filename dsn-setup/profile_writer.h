@@ -9,15 +9,10 @@
 
 using Pairs = QList<QPair<QByteArray, QByteArray>>;
 
-// Why name cannot be a data source's section as given (the installer refuses it, or would read
-// another name back), or empty.
+// Why name cannot be a data source's section as given to unixODBC's installer, or empty.
 QString data_source_name_error(const QByteArray &name);
-
-// Why value cannot be stored in an odbc.ini entry and read back unchanged, as a predicate ("holds a
-// line break": it would end the entry; the installer trims blanks at either end), or empty.
-QString value_error(const QByteArray &value);
 
 // Sets the pairs in data_source's section of file, under a lock that other dsn-setup processes
 // respect, replacing the file as a whole, then reads them back through the installer. Empty on
-// success; otherwise why, and file is as it was.
+// success; otherwise why, and what the file holds.
 QString write_profile(const QByteArray &file, const QByteArray &data_source, const Pairs &pairs);
