@@ -17,7 +17,7 @@ run_packages=(
 # Debian packages, the Windows sources and Wine.
 test_packages=(
     binutils file git clang-format valgrind clang libclang-rt-14-dev
-    xvfb xdotool weston qt6-wayland libiodbc2 iodbc qt6-gtk-platformtheme man-db
+    xvfb xdotool weston qt6-wayland libiodbc2 iodbc qt6-gtk-platformtheme man-db locales
     dpkg-dev debhelper lintian
     g++-mingw-w64-x86-64 wine64
 )

@@ -15,6 +15,11 @@
 //   extension_probe worker-first  a call from a worker thread before there is an application
 //                                 object, then one from the main thread (OK), then one from a
 //                                 worker again
+//   extension_probe locale [CATEGORY=NAME...]
+//                                 a host without an application object sets each C locale
+//                                 category in turn (LC_ALL, LC_NUMERIC; an empty name is the
+//                                 environment's), then prints its C locale before and after one
+//                                 call (Escape) and, between them, what the dialog shows
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
@@ -25,8 +30,11 @@
 
 #include <dlfcn.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <thread>
 
 namespace {
@@ -154,6 +162,46 @@ int run_worker_first()
     return failed ? 1 : 0;
 }
 
+// Prints "host <C locale> <3.25 printed> <100 times 3.25 read> <thread locale>".
+void print_host_locale()
+{
+    std::printf("host %s %.2f %d %s\n", std::setlocale(LC_ALL, nullptr), 3.25,
+                int(std::strtod("3.25", nullptr) * 100),
+                uselocale(nullptr) == LC_GLOBAL_LOCALE ? "global" : "own");
+    std::fflush(stdout);
+}
+
+// Prints "shown <window title>|<3.25 in the dialog's locale>".
+void show_title_and_number()
+{
+    when_setup_shown([](QWidget *dialog) {
+        std::printf("shown %s|%s\n", qPrintable(dialog->windowTitle()),
+                    qPrintable(dialog->locale().toString(3.25)));
+        std::fflush(stdout);
+        QTest::keyClick(dialog, Qt::Key_Escape); // the buttons speak the user's language
+    });
+}
+
+int run_under_host_locale(int argc, char **argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        const char *equals = std::strchr(argv[i], '=');
+        const QByteArray name =
+            equals ? QByteArray(argv[i], int(equals - argv[i])) : QByteArray(argv[i]);
+        const int category = name == "LC_ALL" ? LC_ALL : name == "LC_NUMERIC" ? LC_NUMERIC : -1;
+        if (category < 0 || !equals || !std::setlocale(category, equals + 1)) {
+            std::fprintf(stderr, "probe: cannot set '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    qAddPreRoutine(show_title_and_number);
+    Extension extension;
+    print_host_locale();
+    expect(call_extension(extension, {{"DSN", "probe"}}).result == 100, "Escape must return 100");
+    print_host_locale();
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -187,6 +235,8 @@ int main(int argc, char **argv)
     }
     if (!std::strcmp(mode, "shown"))
         return show_settings(argc, argv);
+    if (!std::strcmp(mode, "locale"))
+        return run_under_host_locale(argc, argv);
     std::fprintf(stderr, "probe: unknown mode '%s'\n", mode);
     return 2;
 }

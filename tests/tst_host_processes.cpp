@@ -30,11 +30,12 @@ struct ProbeRun
 };
 
 // environment: NAME=value to set, NAME alone to remove.
-ProbeRun run_probe(const QString &program, const QString &mode, const QStringList &environment)
+ProbeRun run_probe(const QString &program, const QString &mode, const QStringList &environment,
+                   const QStringList &arguments = {})
 {
     QProcess probe;
     probe.setProcessEnvironment(child_environment(environment));
-    probe.start(program, {mode});
+    probe.start(program, QStringList{mode} + arguments);
     const bool finished = probe.waitForFinished(60000);
     return {finished, probe.exitStatus(), probe.exitCode(), probe.readAllStandardOutput(),
             probe.readAllStandardError()};
@@ -67,6 +68,8 @@ private slots:
     void profile_that_is_not_a_file();
     void moved_plugin_folder_data();
     void moved_plugin_folder();
+    void host_locale_data();
+    void host_locale();
 
 private:
     // Runs the probe's "shown" steps under the installers' profile files, changed by environment,
@@ -74,6 +77,10 @@ private:
     void expect_shown(const QStringList &steps, const QStringList &environment,
                       const QByteArray &output);
     QString path(const QString &name) const { return files.filePath(name); }
+
+    // The German locale, built from the system's locale sources into the folder LOCPATH names,
+    // so that the machine's own set of locales does not matter.
+    bool german_locale_built = false;
 
     QTemporaryDir files;
     XServer x_server;
@@ -108,6 +115,13 @@ void HostProcesses::initTestCase()
     dlclose(iodbc);
     QVERIFY2(!x_server.display().isEmpty(), "Xvfb did not start");
     QVERIFY2(compositor.running(), compositor.log().constData());
+
+    QVERIFY(QDir(files.path()).mkpath("locales"));
+    QProcess localedef;
+    localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", path("locales/de_DE.UTF-8")});
+    german_locale_built = localedef.waitForFinished(60000) &&
+                          localedef.exitStatus() == QProcess::NormalExit &&
+                          localedef.exitCode() == 0;
 }
 
 void HostProcesses::scenario_data()
@@ -329,6 +343,54 @@ void HostProcesses::profile_that_is_not_a_file()
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, output);
     expect_shown(steps, environment, output);
+}
+
+void HostProcesses::host_locale_data()
+{
+    QTest::addColumn<QStringList>("host_sets"); // CATEGORY=NAME, in order; empty: the environment's
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("host_locale"); // what the host's C locale gives, before and after
+
+    const QStringList offscreen{"QT_QPA_PLATFORM=offscreen"};
+    const QStringList gtk3_on_x =
+        clear + QStringList{"DISPLAY=" + x_server.display(), "QT_QPA_PLATFORMTHEME=gtk3"};
+    const QByteArray german = "de_DE.UTF-8 3,25 300 global";
+    const QByteArray numbers_in_c =
+        "LC_CTYPE=de_DE.UTF-8;LC_NUMERIC=C;LC_TIME=de_DE.UTF-8;LC_COLLATE=de_DE.UTF-8;"
+        "LC_MONETARY=de_DE.UTF-8;LC_MESSAGES=de_DE.UTF-8;LC_PAPER=de_DE.UTF-8;"
+        "LC_NAME=de_DE.UTF-8;LC_ADDRESS=de_DE.UTF-8;LC_TELEPHONE=de_DE.UTF-8;"
+        "LC_MEASUREMENT=de_DE.UTF-8;LC_IDENTIFICATION=de_DE.UTF-8 3.25 325 global";
+
+    QTest::newRow("never set") << QStringList{} << offscreen << QByteArray("C 3.25 325 global");
+    QTest::newRow("the environment's") << QStringList{"LC_ALL="} << offscreen << german;
+    QTest::newRow("the environment's, numbers in C")
+        << QStringList{"LC_ALL=", "LC_NUMERIC=C"} << offscreen << numbers_in_c;
+    // GTK sets the locale too as Qt's GTK 3 theme starts it.
+    QTest::newRow("never set, GTK 3 theme on X")
+        << QStringList{} << gtk3_on_x << QByteArray("C 3.25 325 global");
+    QTest::newRow("numbers in C, GTK 3 theme on X")
+        << QStringList{"LC_ALL=", "LC_NUMERIC=C"} << gtk3_on_x << numbers_in_c;
+}
+
+// The C locale is the host's: a call that builds the application object leaves it as it was,
+// while the dialog still speaks and writes numbers in the user's language.
+void HostProcesses::host_locale()
+{
+    QFETCH(QStringList, host_sets);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, host_locale);
+    QVERIFY2(german_locale_built, "localedef could not build de_DE.UTF-8 (package locales)");
+
+    const ProbeRun run =
+        run_probe(QStringLiteral(EXTENSION_PROBE_PATH), "locale",
+                  environment + QStringList{"LOCPATH=" + path("locales"), "LANGUAGE", "LC_ALL",
+                                            "LC_MESSAGES", "LC_NUMERIC", "LANG=de_DE.UTF-8"},
+                  host_sets);
+    QVERIFY(run.finished);
+    QVERIFY2(run.status == QProcess::NormalExit, run.err.constData());
+    QVERIFY2(run.exit_code == 0, run.err.constData());
+    const QByteArray host = "host " + host_locale + "\n";
+    QCOMPARE(run.out, host + "shown Quillbay DSN-Einrichtung|3,25\n" + host);
 }
 
 QTEST_APPLESS_MAIN(HostProcesses)

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,6 +48,31 @@ void keep_gtk3_out()
 #endif
 thread_local std::unique_ptr<QApplication> owned_application QB_STATIC_TLS;
 
+// Qt sets the C locale from the environment as its application object is built, and so does
+// GTK where Qt's GTK 3 theme starts it; the host's C locale (printf's decimal point, strtod) is
+// the host's. Qt reads the user's locale from the environment itself, so the dialog still speaks
+// it. Qt sets no thread's own locale (uselocale).
+class HostCLocale
+{
+public:
+    HostCLocale()
+    {
+        if (const char *name = std::setlocale(LC_ALL, nullptr))
+            saved_ = name;
+    }
+    ~HostCLocale()
+    {
+        if (!saved_.empty())
+            std::setlocale(LC_ALL, saved_.c_str());
+    }
+    HostCLocale(const HostCLocale &) = delete;
+    HostCLocale &operator=(const HostCLocale &) = delete;
+
+private:
+    // Every category's name: a mixed locale reads "LC_CTYPE=...;LC_NUMERIC=...;...".
+    std::string saved_;
+};
+
 } // namespace
 
 bool ensure_widget_application()
@@ -58,6 +85,7 @@ bool ensure_widget_application()
         app_built = true;
         if (platform::gtk2_loaded())
             keep_gtk3_out();
+        const HostCLocale host_locale;
         owned_application = std::make_unique<QApplication>(app_argc, app_argv);
     }
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
