@@ -3,14 +3,22 @@
 # server, worked with xdotool as a person works it: User DSN, Add, the driver, the name, the
 # setup dialog, OK; then Configure and Remove; then the administrator's OK, and it must end
 # cleanly. It is started as a desktop starts it: output redirected, no session D-Bus, and a
-# desktop that asks Qt for its GTK 3 theme. Coordinates are the windows' own.
-# Usage: iodbc_administrator_in_x.sh SETUP_LIBRARY [SCREENSHOT.png]
+# desktop that asks Qt for its GTK 3 theme. Coordinates are the windows' own. The name prompt and
+# the setup dialog must be transient for the administrator's window and centred on it; with
+# --window-manager (openbox) a click on the administrator's title must leave them above it, and
+# closing the administrator while the dialog is open must neither close it nor crash it.
+# Usage: iodbc_administrator_in_x.sh [--window-manager] SETUP_LIBRARY [SCREENSHOT.png]
 set -euo pipefail
+window_manager=no
+if [ "${1:-}" = --window-manager ]; then
+    window_manager=yes
+    shift
+fi
 setup_library=$1
 screenshot=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-for tool in iodbcadm-gtk odbcinst; do
+for tool in iodbcadm-gtk odbcinst xprop xwininfo $([ "$window_manager" = no ] || echo wmctrl); do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -26,6 +34,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_x_server
+[ "$window_manager" = no ] || start_window_manager
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS ODBCSYSINI
 export HOME="$work" XDG_RUNTIME_DIR="$work/runtime"
 export ODBCINI="$work/odbc.ini" SYSODBCINI="$work/system-odbc.ini"
@@ -86,6 +95,44 @@ no_second_chooser() {
     sleep 0.5
     ! xdotool search --onlyvisible --name "$chooser" >/dev/null 2>&1 ||
         fail "a second driver chooser opened $1"
+}
+# The window a window is transient for (WM_TRANSIENT_FOR), as a decimal id; empty for none.
+transient_for() {
+    local id
+    id=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ -z "$id" ] || printf '%d\n' "$id"
+}
+# A window's rectangle on the screen, without the frame: X Y WIDTH HEIGHT.
+screen_rectangle() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^ *Width/ {w = $NF} /^ *Height/ {h = $NF} END {print x, y, w, h}'
+}
+# The top-level windows from bottom to top, as the window manager stacks them, in decimal.
+stacking() {
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' |
+        while read -r id; do printf '%d\n' "$id"; done
+}
+# WINDOW (named WHAT) belongs over the administrator: transient for it, centred on it, and, under
+# the window manager, still above it after a click on the administrator's title.
+stays_over_administrator() {
+    local parent ax ay aw ah x y w h
+    parent=$(transient_for "$1")
+    [ "$parent" = "$admin" ] ||
+        fail "$2 is transient for '${parent:-nothing}', not for the administrator ($admin)"
+    read -r ax ay aw ah <<<"$(screen_rectangle "$admin")"
+    read -r x y w h <<<"$(screen_rectangle "$1")"
+    local dx=$((x + w / 2 - ax - aw / 2)) dy=$((y + h / 2 - ay - ah / 2))
+    [ "${dx#-}" -le 50 ] && [ "${dy#-}" -le 50 ] ||
+        fail "$2 is not centred on the administrator: $dx, $dy from its centre"
+    [ "$window_manager" = yes ] || return 0
+    # The title bar is the frame's part above the window.
+    xdotool mousemove $((ax + aw / 2)) $((ay - 8)) click 1
+    sleep 0.5
+    local order
+    order=$(stacking)
+    grep -qx "$admin" <<<"$order" && grep -qx "$1" <<<"$order" &&
+        [ "$(grep -nx "$1" <<<"$order" | cut -d: -f1)" -gt "$(grep -nx "$admin" <<<"$order" | cut -d: -f1)" ] ||
+        fail "$2 went below the administrator after a click on its title: $(tr '\n' ' ' <<<"$order")"
 }
 # The data source's entries as the installer reads them back, one KEY=value a line.
 entries() { ODBCSYSINI="$work" odbcinst -q -s -n "$1" 2>/dev/null || true; }
@@ -162,8 +209,11 @@ finish_admin
 
 echo "# User DSN, Add, the driver, the name"
 start_admin XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORMTHEME=gtk3
+# Away from the screen's centre, where a dialog centred on nothing in particular would show.
+xdotool windowmove "$(need_window "$administrator")" 20 30
 add_to_name_prompt
 no_second_chooser "while the name prompt is open"
+stays_over_administrator "$prompt" "the name prompt"
 click "$prompt" "${prompt_field[@]}"
 xdotool type --delay 10 'adminsource'
 xdotool key Return
@@ -171,6 +221,7 @@ xdotool key Return
 echo "# the setup dialog over the administrator"
 dialog=$(need_window "$setup_dialog")
 no_gtk3 "with QT_QPA_PLATFORMTHEME=gtk3"
+stays_over_administrator "$dialog" "the setup dialog"
 if [ -n "$screenshot" ]; then
     # The dialog over the administrator, set off so that both show.
     eval "$(xdotool getwindowgeometry --shell "$admin")"
@@ -194,6 +245,16 @@ grep -q '^adminsource *= *Quillbay ZET' "$ODBCINI" || fail "not listed: $(cat "$
 echo "# Configure: the stored values load, the sort buffer goes two steps up"
 admin=$(need_window "$administrator")
 dialog=$(click_for_window "${admin_configure[@]}" "$setup_dialog" "${admin_first_row[@]}")
+stays_over_administrator "$dialog" "Configure's setup dialog"
+if [ "$window_manager" = yes ]; then
+    # As its title's close button does: the window manager asks the administrator to close.
+    wmctrl -i -c "$admin"
+    sleep 0.5
+    xwininfo -id "$admin" 2>/dev/null | grep -q 'IsViewable' ||
+        fail "the administrator's window closed while the setup dialog was open"
+    xwininfo -id "$dialog" 2>/dev/null | grep -q 'IsViewable' ||
+        fail "the setup dialog closed with the administrator"
+fi
 click "$dialog" "${configuration_tab[@]}"
 click "$dialog" "${sort_spin[@]}"
 xdotool key Up Up
@@ -202,6 +263,15 @@ for _ in $(seq 50); do grep -q '^sort_mem_size *= *12' "$ODBCINI" && break; slee
 grep -qx 'sort_mem_size=12' <<<"$(entries adminsource)" &&
     grep -qx 'schema_path=/srv/admin/schema' <<<"$(entries adminsource)" &&
     grep -q '^Driver=' <<<"$(entries adminsource)" || fail "Configure stored: $(cat "$ODBCINI")"
+sleep 0.5
+if ! kill -0 "$admin_pid" 2>/dev/null; then
+    status=0
+    wait "$admin_pid" || status=$?
+    admin_pid=
+    fail "the administrator ended with $status after Configure's OK"
+    echo "$failures failed"
+    exit 1
+fi
 
 echo "# Remove, confirmed"
 admin=$(need_window "$administrator")

@@ -20,6 +20,23 @@ start_x_server() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
+# A window manager on the server start_x_server started: openbox, with its default settings
+# (none of $HOME's), once it has taken over the screen. Sets wm_pid; it ends with the server.
+start_window_manager() {
+    for tool in openbox xprop; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+    done
+    XDG_CONFIG_HOME="$work/wm-config" openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "FAIL: openbox did not start"
+    cat "$work/wm.log"
+    exit 1
+}
+
 # The dialog's window, once it shows; search can fail with BadWindow while windows come and go.
 # Gives up at once when the program started as app_pid has ended.
 find_window() {
