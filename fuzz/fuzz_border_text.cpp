@@ -1,10 +1,11 @@
 // The border text on any bytes: no replacement character appears unless the bytes spell one,
 // and every text goes back to its bytes in the encoding it came in. The same input, read as
 // UTF-16 with lone surrogates and NULs, is cut to a byte limit: the cut fits, falls between
-// whole characters, and takes only characters from before the cursor, or the end of the text.
+// grapheme clusters, and takes only characters from before the cursor, or the end of the text.
 #include "platform/border_text.h"
 
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +55,9 @@ void cut_to_limit(const uint8_t *data, size_t size)
     const QString kept = text.left(fitted.cursor);
     check(fitted.cursor <= cursor || fitted.text == kept);
     check(fitted.text == kept + text.mid(cursor) || fitted.text == kept);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    clusters.setPosition(fitted.cursor);
+    check(fitted.text == text || clusters.isAtBoundary());
     if (platform::border_size(text, came_in) >= 0 &&
         platform::border_size(text, came_in) <= max_bytes)
         check(fitted.text == text && fitted.cursor == cursor);

@@ -47,6 +47,9 @@ QString times(int n, const QString &text)
 const QString grin = utf8("\xf0\x9f\x98\x80"); // outside the BMP: two UTF-16 units, 4 bytes
 const QString sun = utf8("\xe6\x97\xa5");      // 3 bytes
 const QString e_acute = utf8("\xc3\xa9");      // 2 bytes, 1 in Latin-1
+const QString acute = utf8("\xcc\x81");        // combining, 2 bytes
+const QString jamo = utf8("\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8"); // one syllable, 9 bytes
+const QString thumb = utf8("\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd");    // and a skin tone, 8 bytes
 
 } // namespace
 
@@ -253,6 +256,13 @@ void Core::fit_border_text_data()
     QTest::newRow("Latin-1 turned UTF-8 fits") << times(60, e_acute) + sun << 61 << latin1_in
                                                << times(60, e_acute) + sun << 61;
     QTest::newRow("too long after the cursor") << QString(200, 'a') << 0 << utf8_in << QString(128, 'a') << 128;
+    // What shows as one character goes whole: a letter and its accent, a syllable's three jamo,
+    // a hand and its skin tone.
+    QTest::newRow("accent would end at 129") << a127 + "e" + acute << 129 << utf8_in << a127 << 127;
+    QTest::newRow("jamo would end at 130") << QString(124, 'a') + jamo << 127 << utf8_in << QString(124, 'a') << 124;
+    QTest::newRow("skin tone would end at 132") << QString(124, 'a') + thumb << 128 << utf8_in << QString(124, 'a') << 124;
+    QTest::newRow("accented letter inserted in the middle") << QString(64, 'x') + sun + "e" + acute + QString(60, 'y') << 67 << utf8_in
+                                                            << QString(64, 'x') + sun + QString(60, 'y') << 65;
     QTest::newRow("NUL ends a paste") << QString("ab") + QChar(0) + "cd" << 5 << utf8_in << QString("ab") << 2;
     // clang-format on
 }
@@ -302,6 +312,16 @@ void Core::field_limit_data()
         QApplication::clipboard()->setText(times(30, e_acute));
         field->paste();
     }) << times(30, e_acute) + times(20, sun) + QString(8, 'f');
+    QTest::newRow("pasted, a letter and its accent") << FieldEdit([](QLineEdit *field) {
+        field->setText(QString(126, 'f'));
+        QApplication::clipboard()->setText("e" + acute);
+        field->paste();
+    }) << QString(126, 'f');
+    QTest::newRow("pasted, a letter and its accent after 127 bytes") << FieldEdit([](QLineEdit *field) {
+        field->setText(QString(127, 'f'));
+        QApplication::clipboard()->setText("e" + acute);
+        field->paste();
+    }) << QString(127, 'f');
     QTest::newRow("set, 200 characters of 2 bytes") << FieldEdit([](QLineEdit *field) { field->setText(times(200, e_acute)); })
                                                     << times(64, e_acute);
     QTest::newRow("set, half a pair at unit 128") << FieldEdit([](QLineEdit *field) { field->setText("a" + times(100, grin)); })

@@ -224,7 +224,6 @@ void DialogFrame::field_limits()
     inspect([](QWidget *dialog) {
         for (auto name : path_field_names) {
             auto field = child<QLineEdit>(dialog, name);
-            QCOMPARE(field->maxLength(), 128);
             field->clear();
             field->setFocus();
             QTest::keyClicks(field, QString(129, QLatin1Char('x')));

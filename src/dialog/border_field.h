@@ -18,7 +18,8 @@ public:
     // Limits field to max_bytes at the border; the object lives on as the field's validator.
     static void attach(QLineEdit *field, qsizetype max_bytes);
 
-    // Shows a value that came over the border, cut between characters where it is too long.
+    // Shows a value that came over the border, cut between what shows as whole characters where
+    // it is too long.
     static void load(QLineEdit *field, const char *bytes);
     // Shows a text of the toolkit's own, such as a chosen directory's name, which the border
     // takes in its native encoding.

@@ -79,9 +79,8 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     auto field = new QLineEdit(group_box);
     field->setObjectName(QString::fromLatin1(row.object_name));
     field->setGeometry(columns.field_x, row.y, 250, 20);
-    // The toolkit's own limit counts UTF-16 units. A character takes at least as many bytes at
-    // the border as it has units, so that limit never cuts before the byte limit does.
-    field->setMaxLength(settings::path_max_bytes);
+    // No toolkit limit besides: it counts UTF-16 units and would cut inside what shows as one
+    // character.
     BorderField::attach(field, settings::path_max_bytes);
     field->setToolTip(tr(row.tool_tip));
     const QString caption = tr(row.caption);

@@ -1,6 +1,7 @@
 #include "platform/border_text.h"
 
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -161,16 +162,19 @@ FittedText fit_border_text(const QString &text, qsizetype cursor, BorderEncoding
         tail = {};
         measure = Measure(came_in);
     }
-    // Sizes only grow as characters are added, so the first one that does not fit ends the cut.
+    // What shows as one character (a letter and its accents, a syllable's jamo, an emoji and its
+    // modifiers) goes whole, so the cut falls only where one of the text's grapheme clusters ends.
+    // Sizes only grow as clusters are added, so the first one that does not fit ends the cut.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     qsizetype kept = 0;
-    while (kept < head.size()) {
-        const Character character = character_at(head, kept);
+    for (qsizetype end = clusters.toNextBoundary(); end > 0 && end <= head.size();
+         end = clusters.toNextBoundary()) {
         Measure longer = measure;
-        longer.add(character);
+        longer.add(head.mid(kept, end - kept));
         if (!longer.fits(max_bytes))
             break;
         measure = longer;
-        kept += character.units;
+        kept = end;
     }
     return {head.left(kept).toString() + tail.toString(), kept};
 }

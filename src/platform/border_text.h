@@ -44,10 +44,11 @@ struct FittedText
     qsizetype cursor;
 };
 
-// The text cut between whole characters to take at most max_bytes at the border. What was just
+// The text cut between what shows as whole characters (grapheme clusters: a letter with its
+// accents stays one) to take at most max_bytes at the border. What was just
 // typed or pasted ends at the cursor, so characters go from there backwards; should what follows
 // the cursor not fit on its own, the text keeps the longest start of it that fits. The cursor
-// comes back where the kept characters before it end.
+// comes back where the kept clusters before it end.
 FittedText fit_border_text(const QString &text, qsizetype cursor, BorderEncoding came_in,
                            qsizetype max_bytes);
 
