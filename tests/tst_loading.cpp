@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // What the seven setting widgets show, in row order.
@@ -40,6 +45,12 @@ Shown open_and_read(const Extension &extension, const Attributes &attributes)
 QByteArray repeated(char c, int count)
 {
     return QByteArray(count, c);
+}
+
+// A directory whose name is not UTF-8, which QTemporaryDir cannot remove.
+QByteArray latin1_directory(const QTemporaryDir &parent)
+{
+    return QFile::encodeName(parent.path()) + "/caf\xe9";
 }
 
 } // namespace
@@ -128,47 +139,82 @@ void Loading::initTestCase()
 void Loading::cleanupTestCase()
 {
     QDir::setCurrent(start_directory);
+    rmdir(latin1_directory(work).constData());
 }
 
 void Loading::new_data_source_data()
 {
     QTest::addColumn<QString>("current_directory");
     QTest::addColumn<QString>("expected_path");
+    QTest::addColumn<QByteArray>("tmpdir"); // null: not set
+    QTest::addColumn<QString>("expected_working");
     QTest::addColumn<Attributes>("attributes");
 
     const QString short_dir = work.filePath("new");
-    // A directory deeper than a field shows, and one deeper than the 512 bytes kept for it.
+    // The field holds 128 bytes: a directory of 128 shows whole, a deeper one (304 bytes) cannot,
+    // nor one deeper than the 512 bytes kept for it.
+    const QString exact_dir =
+        work.filePath("exact/") + QString(128 - work.filePath("exact/").size(), 'x');
     QString deep_dir = work.filePath("deep");
-    while (deep_dir.size() <= 200)
-        deep_dir += "/" + QString(40, QLatin1Char('a'));
+    while (deep_dir.size() < 304)
+        deep_dir += "/" + QString(std::min<qsizetype>(40, 303 - deep_dir.size()), QLatin1Char('a'));
     QString too_deep_dir = deep_dir;
     while (too_deep_dir.size() <= 520)
         too_deep_dir += "/" + QString(40, QLatin1Char('b'));
-    for (const QString &dir : {short_dir, deep_dir, too_deep_dir})
+    const QByteArray a_file = QFile::encodeName(work.filePath("a-file"));
+    const QByteArray a_link = QFile::encodeName(work.filePath("link-to-new"));
+    const QByteArray long_tmpdir = QFile::encodeName(deep_dir);
+    const QByteArray latin1_tmpdir = latin1_directory(work);
+    for (const QString &dir : {short_dir, exact_dir, deep_dir, too_deep_dir})
         QVERIFY(QDir().mkpath(dir));
+    QCOMPARE(QFile::encodeName(exact_dir).size(), 128);
+    QCOMPARE(QFile::encodeName(deep_dir).size(), 304);
+    write_file(QFile::decodeName(a_file), "");
+    QVERIFY(QFile::link(short_dir, QFile::decodeName(a_link)));
+    QVERIFY(mkdir(latin1_tmpdir.constData(), 0700) == 0 || errno == EEXIST);
 
-    QTest::newRow("no attributes") << short_dir << short_dir << Attributes{};
+    const QByteArray tmpdir = QFile::encodeName(work.path());
+    const QString tmp = QStringLiteral("/tmp");
+    const QString e;
+    // clang-format off
+    QTest::newRow("no attributes") << short_dir << short_dir << tmpdir << work.path() << Attributes{};
     QTest::newRow("paths without DSN ignored")
-        << short_dir << short_dir
-        << Attributes{
-               {"schema_path", "/ignored"}, {"sort_path", "/ignored"}, {"sort_mem_size", "64"}};
-    QTest::newRow("deep directory") << deep_dir << deep_dir.left(128) << Attributes{};
-    QTest::newRow("directory beyond 511 bytes") << too_deep_dir << QString() << Attributes{};
+        << short_dir << short_dir << tmpdir << work.path()
+        << Attributes{{"schema_path", "/ignored"}, {"sort_path", "/ignored"}, {"sort_mem_size", "64"}};
+    QTest::newRow("directory of 128 bytes") << exact_dir << exact_dir << tmpdir << work.path() << Attributes{};
+    QTest::newRow("directory of 304 bytes") << deep_dir << e << tmpdir << work.path() << Attributes{};
+    QTest::newRow("directory beyond 511 bytes") << too_deep_dir << e << tmpdir << work.path() << Attributes{};
+    QTest::newRow("TMPDIR not set") << short_dir << short_dir << QByteArray() << tmp << Attributes{};
+    QTest::newRow("TMPDIR empty") << short_dir << short_dir << QByteArray("") << tmp << Attributes{};
+    QTest::newRow("TMPDIR names nothing") << short_dir << short_dir << tmpdir + "/absent" << tmp << Attributes{};
+    QTest::newRow("TMPDIR names a file") << short_dir << short_dir << a_file << tmp << Attributes{};
+    QTest::newRow("TMPDIR a link to a directory, as given")
+        << short_dir << short_dir << a_link << QFile::decodeName(a_link) << Attributes{};
+    QTest::newRow("TMPDIR longer than the field") << short_dir << short_dir << long_tmpdir << e << Attributes{};
+    QTest::newRow("TMPDIR not UTF-8") << short_dir << short_dir << latin1_tmpdir
+                                      << QString::fromLatin1(latin1_tmpdir) << Attributes{};
+    // clang-format on
 }
 
 void Loading::new_data_source()
 {
     QFETCH(QString, current_directory);
     QFETCH(QString, expected_path);
+    QFETCH(QByteArray, tmpdir);
+    QFETCH(QString, expected_working);
     QFETCH(Attributes, attributes);
 
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
     QVERIFY(QDir::setCurrent(current_directory));
     const Shown shown = open_and_read(extension, attributes);
     QDir::setCurrent(start_directory);
+    qputenv("TMPDIR", QFile::encodeName(work.path()));
 
-    const QString working = QDir::tempPath();
-    QCOMPARE(working, work.path());
-    QCOMPARE(shown.paths, QStringList({expected_path, expected_path, working, working, working}));
+    const QString w = expected_working;
+    QCOMPARE(shown.paths, QStringList({expected_path, expected_path, w, w, w}));
     QCOMPARE(shown.sort_mem, 4);
     QCOMPARE(shown.rs_mem, 512);
 }
@@ -215,6 +261,11 @@ void Loading::existing_data_source_data()
     QTest::newRow("long values cut between characters") << Attributes{{"DSN", "long-text"}, {"rs_path", repeated('\xe9', 200)}}
         << QStringList{QString::fromUtf8("\xe6\x97\xa5").repeated(42), QString::fromUtf8("\xf0\x9f\x98\x80").repeated(32), e,
                        QString(128, QChar(0xe9)), e} << 4 << 512;
+    // Never between the characters of what shows as one: a letter and its accent, a syllable's jamo.
+    QTest::newRow("long values cut between what shows as one") << Attributes{{"DSN", "graphemes"},
+                                                                 {"schema_path", "/" + repeated('x', 126) + "e\xcc\x81"},
+                                                                 {"data_path", "/" + repeated('y', 124) + "\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8"}}
+        << QStringList{"/" + QString(126, 'x'), "/" + QString(124, 'y'), e, e, e} << 4 << 512;
     QTest::newRow("UTF-8, and Latin-1 where it is not UTF-8") << Attributes{{"DSN", "text"}, {"rs_path", "/tmp/\xc3\xa9t\xc3\xa9"}, {"blob_path", "/tmp/\xe9t\xe9"}}
         << QStringList{QString::fromUtf8("/data/\xe6\x97\xa5\xe6\x9c\xac"), QString::fromUtf8("/data/caf\xc3\xa9"), e,
                        QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9"), QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9")} << 4 << 512;

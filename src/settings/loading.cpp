@@ -17,6 +17,13 @@ std::string existing_value(qbsupp_list *attribute_list, const char *section, con
     return installer.read_odbc_ini(section, setting.key_read, setting.existing_default);
 }
 
+// A default that the field could not show whole would name a directory that is not the one
+// meant, and perhaps none: it is left empty instead of cut.
+std::string whole_or_empty(std::string path)
+{
+    return path.size() <= std::size_t(path_max_bytes) ? path : std::string();
+}
+
 } // namespace
 
 Values load(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer)
@@ -24,8 +31,8 @@ Values load(qbsupp_list *attribute_list, const platform::OdbcInstaller &installe
     Values values;
     const char *section = get_attribute_value(attribute_list, data_source_key);
     if (!section) {
-        const std::string directory = platform::current_directory();
-        const std::string working_path = platform::default_working_path();
+        const std::string directory = whole_or_empty(platform::current_directory());
+        const std::string working_path = whole_or_empty(platform::default_working_path());
         values.paths = {directory, directory, working_path, working_path, working_path};
         return values;
     }

@@ -25,7 +25,8 @@ struct Values
 };
 
 // Without a "DSN" entry the data source is new: the current directory for the first two paths,
-// the default working path for the others, and reads of nothing else. With one, each setting
+// the default working path for the others (each empty where it takes more bytes than a path
+// field holds), and reads of nothing else. With one, each setting
 // comes from the attribute list (an empty entry too), else from the section that the entry
 // names, read through installer, else from its default for an existing data source.
 Values load(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer);
