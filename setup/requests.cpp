@@ -3,7 +3,7 @@
 #include "attributes.h"
 #include "dialog_possible.h"
 #include "extension_call.h"
-#include "insensitive_parent.h"
+#include "caller_window.h"
 #include "name_prompt.h"
 #include "stdio_guard.h"
 
@@ -149,7 +149,7 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
     keep_stdio_off_x_connections();
     if (const char *why = why_no_dialog())
         return failure(ODBC_ERROR_REQUEST_FAILED, why);
-    const InsensitiveParent parent(window);
+    const CallerWindow caller(window);
 
     Attributes list;
     if (action == Action::add) {
