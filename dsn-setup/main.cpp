@@ -121,18 +121,34 @@ QString print_pairs(const Pairs &pairs)
     return print(text);
 }
 
+// How long any lock on odbc.ini is waited for, as the manual page says.
+LockWait lock_wait()
+{
+    LockWait wait;
+    wait.notice = complain;
+    return wait;
+}
+
 // Holds a shared lock on the data source's odbc.ini while the extension reads the dialog's
 // settings, so that a writer never replaces the file between two of its reads. It is let go as
 // the dialog shows, so that writers wait no longer than the reading. Where no lock file can be
 // made (a folder this user cannot write to, where this user's writers could not replace the
-// file either) the reading goes unlocked.
-FileLock lock_for_reading(const Options &options)
+// file either, or what is no regular file, which the extension does not read) the reading goes
+// unlocked; a lock another program holds for too long ends the run.
+FileLock lock_for_reading(const Options &options, QString *gave_up_error)
 {
     if (!options.dsn)
         return {};
     QString error;
     const QByteArray file = resolve_links(user_odbc_ini(), &error);
-    return error.isEmpty() ? FileLock::acquire(file, FileLock::Kind::shared, &error) : FileLock();
+    if (!error.isEmpty())
+        return {};
+    bool gave_up = false;
+    FileLock lock = FileLock::acquire(file, FileLock::Kind::shared, lock_wait(), &error, &gave_up);
+    if (gave_up)
+        *gave_up_error = QStringLiteral("cannot read the settings of %1: %2")
+                             .arg(QString::fromLocal8Bit(file), error);
+    return lock;
 }
 
 // Calls the extension as the driver's setup does, with script acting on the dialog if given.
@@ -145,7 +161,10 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
         return fail(output_error, QStringLiteral("out of memory"));
     const uint32_t record[2] = {0, 0};
 
-    FileLock reading = lock_for_reading(options);
+    QString lock_error;
+    FileLock reading = lock_for_reading(options, &lock_error);
+    if (!lock_error.isEmpty())
+        return fail(output_error, lock_error);
     const DialogWatch watch([&reading] { reading.release(); });
     const int32_t result = extension.complete_info(list.get(), nullptr, nullptr, nullptr, record);
     reading.release();
@@ -162,7 +181,8 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
     // The pairs are printed even when the write failed, so that nothing typed is lost.
     const Pairs pairs = appended_pairs(list.get());
     const QString write_error =
-        options.write ? write_profile(user_odbc_ini(), *options.dsn, pairs) : QString();
+        options.write ? write_profile(user_odbc_ini(), *options.dsn, pairs, lock_wait())
+                      : QString();
     const QString print_error = print_pairs(pairs);
     for (const QString &error : {write_error, print_error}) {
         if (!error.isEmpty())

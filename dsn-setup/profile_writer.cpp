@@ -44,7 +44,8 @@ QString data_source_name_error(const QByteArray &name)
     return odbc_ini::data_source_name_error(name, unixodbc_accepts);
 }
 
-QString write_profile(const QByteArray &file, const QByteArray &data_source, const Pairs &pairs)
+QString write_profile(const QByteArray &file, const QByteArray &data_source, const Pairs &pairs,
+                      const LockWait &wait)
 {
     ini::Entries entries;
     for (const auto &[key, value] : pairs) {
@@ -62,6 +63,7 @@ QString write_profile(const QByteArray &file, const QByteArray &data_source, con
                                   "section is neither blank nor a comment");
         return edited;
     };
-    return odbc_ini::guarded_write(file, edit,
-                                   [&] { return read_back_error(data_source, entries); });
+    return odbc_ini::guarded_write(
+               file, edit, [&] { return read_back_error(data_source, entries); }, wait)
+        .message;
 }

@@ -2,6 +2,8 @@
 // under the entries the extension reads back, and checks what odbc.ini can hold.
 #pragma once
 
+#include "file_lock.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -13,6 +15,7 @@ using Pairs = QList<QPair<QByteArray, QByteArray>>;
 QString data_source_name_error(const QByteArray &name);
 
 // Sets the pairs in data_source's section of file, under a lock that other dsn-setup processes
-// respect, replacing the file as a whole, then reads them back through the installer. Empty on
-// success; otherwise why, and what the file holds.
-QString write_profile(const QByteArray &file, const QByteArray &data_source, const Pairs &pairs);
+// respect (waiting for it as wait says), replacing the file as a whole, then reads them back
+// through the installer. Empty on success; otherwise why, and what the file holds.
+QString write_profile(const QByteArray &file, const QByteArray &data_source, const Pairs &pairs,
+                      const LockWait &wait);

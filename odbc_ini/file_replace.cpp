@@ -1,11 +1,17 @@
 #include "file_replace.h"
 
+#include <QList>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include <cstdio>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -49,9 +55,9 @@ bool write_all(int fd, const QByteArray &content)
     return true;
 }
 
-// A new file beside path that nobody else uses, created with the mode a new file gets (the
-// umask applies); its name in *name.
-int create_neighbour(const QByteArray &path, QByteArray *name)
+// A new file beside path that nobody else uses, created with mode (less the umask) and locked
+// exclusively at once; its name in *name.
+UniqueFd create_neighbour(const QByteArray &path, mode_t mode, QByteArray *name)
 {
     static std::atomic<unsigned> serial{0};
     // Hidden, as the file itself may not be.
@@ -60,23 +66,101 @@ int create_neighbour(const QByteArray &path, QByteArray *name)
                             ".dsn-setup-" + QByteArray::number(qint64(::getpid())) + '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = stem + QByteArray::number(serial++);
-        const int fd =
-            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        UniqueFd fd(
+            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        if (fd.valid()) {
+            // Nobody else knows the name yet, so this cannot block.
+            ::flock(fd.get(), LOCK_EX);
+            return fd;
+        }
+        if (errno != EEXIST)
             return fd;
     }
-    return -1;
+    return {};
 }
 
-// Makes the folder's new entries durable; the rename is already visible to everyone, so a
-// failure here cannot be undone and only leaves durability to the file system's next flush.
-void flush_folder(const QByteArray &path)
+// Every extended attribute of from, the access ACL among them, set on to. Empty on success; a
+// file system without them is fine while from has none.
+QString copy_attributes(int from, int to, const QByteArray &path)
 {
-    const int fd = ::open(folder_of(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    QByteArray names;
+    for (;;) {
+        const ssize_t size = ::flistxattr(from, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP || errno == ENOSYS
+                       ? QString()
+                       : QStringLiteral("cannot list the extended attributes of %1: %2")
+                             .arg(describe(path), system_error(errno));
+        names.resize(size);
+        const ssize_t got = ::flistxattr(from, names.data(), size_t(names.size()));
+        if (got >= 0) {
+            names.truncate(got);
+            break;
+        }
+        if (errno != ERANGE)
+            return QStringLiteral("cannot list the extended attributes of %1: %2")
+                .arg(describe(path), system_error(errno));
+    }
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value;
+        ssize_t got;
+        do {
+            got = ::fgetxattr(from, name.constData(), nullptr, 0);
+            if (got < 0)
+                break;
+            value.resize(got);
+            got = ::fgetxattr(from, name.constData(), value.data(), size_t(value.size()));
+        } while (got < 0 && errno == ERANGE);
+        if (got < 0 && errno == ENODATA)
+            continue; // removed meanwhile
+        if (got < 0 || ::fsetxattr(to, name.constData(), value.constData(), size_t(got), 0) != 0)
+            return QStringLiteral("cannot give the new file the extended attribute %1 of %2 "
+                                  "(%3), which it would lose")
+                .arg(QString::fromLocal8Bit(name), describe(path), system_error(errno));
+    }
+    return {};
+}
+
+// Why path is no longer what expected says (another program replaced, edited, made or removed
+// it), or empty.
+QString changed_since(const QByteArray &path, const FileContent &expected)
+{
+    QString error;
+    const FileContent now = read_file_content(path, &error);
+    if (!error.isEmpty())
+        return error;
+    if (now.exists == expected.exists &&
+        (!now.exists || (now.identity == expected.identity && now.bytes == expected.bytes)))
+        return {};
+    return QStringLiteral("%1 was changed by another program meanwhile").arg(describe(path));
+}
+
+// rename() that fails with EEXIST when to exists, where the file system can do that atomically.
+int rename_without_replacing(const char *from, const char *to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A second name never replaces anything either.
+    if (::link(from, to) != 0)
+        return -1;
+    ::unlink(from);
+    return 0;
+}
+
+// Makes the folder's new entries durable. The rename is already visible to everyone by then, so
+// a failure cannot be undone: the new file may not survive a crash. Empty on success.
+QString flush_folder(const QByteArray &path)
+{
+    const QByteArray folder = folder_of(path);
+    const UniqueFd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid() || ::fsync(fd.get()) != 0)
+        return QStringLiteral("cannot flush the folder %1 to disk: %2")
+            .arg(describe(folder), system_error(errno));
+    return {};
 }
 
 } // namespace
@@ -115,22 +199,22 @@ FileContent read_file_content(const QByteArray &path, QString *error)
 {
     error->clear();
     FileContent content;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    const UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid()) {
         if (errno != ENOENT)
             *error = QStringLiteral("cannot read %1: %2").arg(describe(path), system_error(errno));
         return content;
     }
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         *error = QStringLiteral("%1 is not a regular file").arg(describe(path));
-        ::close(fd);
         return content;
     }
     content.exists = true;
+    content.identity = {status.st_dev, status.st_ino};
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -141,28 +225,51 @@ FileContent read_file_content(const QByteArray &path, QString *error)
             break;
         content.bytes.append(buffer, got);
     }
-    ::close(fd);
     return content;
 }
 
-QString replace_file(const QByteArray &path, const QByteArray &content)
+Replacement replace_file(const QByteArray &path, const QByteArray &content,
+                         const FileContent &expected)
 {
-    struct stat old_status;
-    const bool existed = ::stat(path.constData(), &old_status) == 0;
-    if (!existed && errno != ENOENT)
-        return QStringLiteral("cannot look at %1: %2").arg(describe(path), system_error(errno));
-    if (existed && !S_ISREG(old_status.st_mode))
-        return QStringLiteral("%1 is not a regular file").arg(describe(path));
-    if (existed && old_status.st_nlink > 1)
-        return QStringLiteral("%1 has %2 hard links; a new file would part them")
-            .arg(describe(path))
-            .arg(old_status.st_nlink);
+    Replacement outcome;
+    auto failed = [&](Replacement::Result result, const QString &why) {
+        outcome.result = result;
+        outcome.error = why;
+        return std::move(outcome);
+    };
+    const auto changed = Replacement::Result::changed_meanwhile;
+    const auto failure = Replacement::Result::failed;
+    struct stat old_status
+    {
+    };
+    UniqueFd old;
+    if (expected.exists) {
+        // The attributes come from the very file that is replaced.
+        old.reset(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (!old.valid() && errno == ENOENT)
+            return failed(changed, changed_since(path, expected));
+        if (!old.valid() || ::fstat(old.get(), &old_status) != 0)
+            return failed(
+                failure,
+                QStringLiteral("cannot look at %1: %2").arg(describe(path), system_error(errno)));
+        if (!S_ISREG(old_status.st_mode))
+            return failed(failure, QStringLiteral("%1 is not a regular file").arg(describe(path)));
+        if (old_status.st_nlink > 1)
+            return failed(failure,
+                          QStringLiteral("%1 has %2 hard links; a new file would part them")
+                              .arg(describe(path))
+                              .arg(old_status.st_nlink));
+        if (!(FileIdentity{old_status.st_dev, old_status.st_ino} == expected.identity))
+            return failed(changed, changed_since(path, expected));
+    }
 
     QByteArray temporary;
-    const int fd = create_neighbour(path, &temporary);
-    if (fd < 0)
-        return QStringLiteral("cannot create a file in %1: %2")
-            .arg(describe(folder_of(path)), system_error(errno));
+    // Never more open than the old file, not even for the moment before its mode is set.
+    UniqueFd fd =
+        create_neighbour(path, expected.exists ? old_status.st_mode & 0600 : 0666, &temporary);
+    if (!fd.valid())
+        return failed(failure, QStringLiteral("cannot create a file in %1: %2")
+                                   .arg(describe(folder_of(path)), system_error(errno)));
     // Each step runs only while the ones before it succeeded; the first failure is reported,
     // with errno read before anything else can change it.
     QString error;
@@ -173,37 +280,71 @@ QString replace_file(const QByteArray &path, const QByteArray &content)
         error = QStringLiteral("cannot %1 %2: %3")
                     .arg(QLatin1String(what), describe(file), system_error(cause));
     };
-    step(write_all(fd, content), "write", temporary);
-    if (existed && error.isEmpty()) {
+    step(write_all(fd.get(), content), "write", temporary);
+    if (expected.exists && error.isEmpty()) {
         struct stat new_status
         {
         };
-        step(::fstat(fd, &new_status) == 0, "look at", temporary);
+        step(::fstat(fd.get(), &new_status) == 0, "look at", temporary);
         const bool same_owner =
             new_status.st_uid == old_status.st_uid && new_status.st_gid == old_status.st_gid;
         if (error.isEmpty() && !same_owner)
-            step(::fchown(fd, old_status.st_uid, old_status.st_gid) == 0,
+            step(::fchown(fd.get(), old_status.st_uid, old_status.st_gid) == 0,
                  "give the new file the owner and group of", path);
+        // The ACL before the mode: the mode alone would give the owning group what the ACL's
+        // mask allows only to the ACL's entries.
+        if (error.isEmpty())
+            error = copy_attributes(old.get(), fd.get(), path);
         // After fchown, which clears the set-id bits.
-        step(error.isEmpty() && ::fchmod(fd, old_status.st_mode & 07777) == 0,
+        step(error.isEmpty() && ::fchmod(fd.get(), old_status.st_mode & 07777) == 0,
              "give the new file the mode of", path);
     }
-    step(error.isEmpty() && ::fsync(fd) == 0, "flush to disk", temporary);
-    step(::close(fd) == 0, "write", temporary);
-    step(error.isEmpty() && ::rename(temporary.constData(), path.constData()) == 0,
-         "rename the new file over", path);
-    if (!error.isEmpty()) {
+    step(error.isEmpty() && ::fsync(fd.get()) == 0, "flush to disk", temporary);
+    auto give_up = [&](Replacement::Result result, const QString &why) {
         ::unlink(temporary.constData());
-        return error;
-    }
-    flush_folder(path);
-    return {};
+        return failed(result, why);
+    };
+    if (!error.isEmpty())
+        return give_up(failure, error);
+    // As late as it can be: what another program (one that takes no lock) wrote meanwhile is
+    // never renamed away.
+    const QString moved = changed_since(path, expected);
+    if (!moved.isEmpty())
+        return give_up(changed, moved);
+    const int renamed = expected.exists
+                            ? ::rename(temporary.constData(), path.constData())
+                            : rename_without_replacing(temporary.constData(), path.constData());
+    if (renamed != 0 && errno == EEXIST && !expected.exists)
+        return give_up(changed, changed_since(path, expected));
+    step(renamed == 0, "rename the new file over", path);
+    if (!error.isEmpty())
+        return give_up(failure, error);
+
+    struct stat new_status;
+    ::fstat(fd.get(), &new_status);
+    outcome.identity = {new_status.st_dev, new_status.st_ino};
+    outcome.new_file = std::move(fd);
+    outcome.error = flush_folder(path);
+    outcome.result = outcome.error.isEmpty() ? Replacement::Result::replaced
+                                             : Replacement::Result::replaced_not_flushed;
+    return outcome;
 }
 
-QString remove_file(const QByteArray &path)
+Replacement remove_file(const QByteArray &path, const FileContent &expected)
 {
-    if (::unlink(path.constData()) != 0 && errno != ENOENT)
-        return QStringLiteral("cannot remove %1: %2").arg(describe(path), system_error(errno));
-    flush_folder(path);
-    return {};
+    Replacement outcome;
+    outcome.error = changed_since(path, expected);
+    if (!outcome.error.isEmpty()) {
+        outcome.result = Replacement::Result::changed_meanwhile;
+        return outcome;
+    }
+    if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+        outcome.error =
+            QStringLiteral("cannot remove %1: %2").arg(describe(path), system_error(errno));
+        return outcome;
+    }
+    outcome.error = flush_folder(path);
+    outcome.result = outcome.error.isEmpty() ? Replacement::Result::replaced
+                                             : Replacement::Result::replaced_not_flushed;
+    return outcome;
 }

@@ -2,12 +2,27 @@
 // of its new content, whatever happens to the program or the machine meanwhile.
 #pragma once
 
+#include "unique_fd.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <sys/types.h>
+
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
+};
 
 struct FileContent
 {
     bool exists = false;
+    FileIdentity identity;
     QByteArray bytes;
 };
 
@@ -19,11 +34,29 @@ QByteArray resolve_links(const QByteArray &path, QString *error);
 // be read (it is a folder, say).
 FileContent read_file_content(const QByteArray &path, QString *error);
 
-// Writes content to a new file in path's folder, flushes it to disk, gives it the mode and owner
-// of the file it replaces and renames it over path. Empty on success; on failure path is as it
-// was. A file with more than one hard link is not replaced: the other names would keep the old
-// content.
-QString replace_file(const QByteArray &path, const QByteArray &content);
+struct Replacement
+{
+    enum class Result {
+        failed,              // path is as it was; error says why
+        changed_meanwhile,   // path was not what the caller expected, and is left alone
+        replaced,            // the new content is in place, flushed to disk
+        replaced_not_flushed // in place, but its folder could not be flushed; error says why
+    };
+    Result result = Result::failed;
+    QString error;
+    FileIdentity identity; // of the new file
+    // The new file, locked exclusively since before the rename, for the caller to hold on to.
+    UniqueFd new_file;
+};
 
-// Removes path; empty on success.
-QString remove_file(const QByteArray &path);
+// Writes content to a new file in path's folder (never readable by more than the old file),
+// gives it the old file's owner, extended attributes (and so its ACL) and mode, flushes it to
+// disk and renames it over path, unless path has ceased to be expected by then: checked just
+// before the rename, and a file that appeared where none was expected is never renamed over.
+// A file with more than one hard link is not replaced: the other names would keep the old
+// content.
+Replacement replace_file(const QByteArray &path, const QByteArray &content,
+                         const FileContent &expected);
+
+// Removes path while it is still expected (checked just before).
+Replacement remove_file(const QByteArray &path, const FileContent &expected);

@@ -3,6 +3,8 @@
 // and checked by reading it back through the installer that will read it.
 #pragma once
 
+#include "file_lock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,8 +21,25 @@ using Edit = std::function<std::optional<QByteArray>(const QByteArray &old_text,
 // reads back as intended, else what the installer read instead.
 using ReadBack = std::function<QString()>;
 
-// Applies edit to file (symbolic links followed) and checks it with read_back. Empty on
-// success; otherwise a message that names the file and says what it holds now.
-QString guarded_write(const QByteArray &file, const Edit &edit, const ReadBack &read_back);
+struct WriteResult
+{
+    enum class File {
+        written,      // holds the change, read back as intended
+        as_it_was,    // the change is not in it; nothing else changed either
+        not_verified, // it changed, but does not read back as intended (see message)
+    };
+    File file = File::as_it_was;
+    // Empty on full success; otherwise what went wrong and what the file holds now. A write
+    // whose folder could not be flushed is written, with a message: it may not survive a
+    // crash.
+    QString message;
+    bool succeeded() const { return file == File::written && message.isEmpty(); }
+};
+
+// Applies edit to file (symbolic links followed) and checks it with read_back. When the file
+// does not read back as intended, the old file is put back only while the file is still
+// exactly the one written. wait bounds the wait for the lock and says who is told about it.
+WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBack &read_back,
+                          const LockWait &wait = {});
 
 } // namespace odbc_ini

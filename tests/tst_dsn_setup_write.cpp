@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -21,10 +22,14 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +79,14 @@ private slots:
     void killed_writer_leaves_old_or_new();
     void full_or_read_only_file_system();
     void no_permission();
+    void new_file_never_more_open_than_old();
+    void keeps_acl_and_attributes();
+    void put_back_only_what_it_wrote();
+    void says_what_a_stuck_lock_holder_blocks();
+    void removed_lock_file_excludes_still();
+    void failed_folder_flush_is_reported();
+    void no_lock_beside_what_is_no_file_data();
+    void no_lock_beside_what_is_no_file();
 
 private:
     // dsn-setup, started with odbc_ini as $ODBCINI; child runs in the child process just before
@@ -93,6 +106,9 @@ private:
                 more,
             odbc_ini);
     }
+    // dsn-setup under strace with the given fault injections, or nothing without strace.
+    Process start_traced(const QStringList &injections, const QStringList &arguments,
+                         const QString &odbc_ini) const;
     // The new files in folder that were never renamed over their odbc.ini.
     QStringList leftovers(const QString &folder) const;
 
@@ -119,6 +135,27 @@ Process DsnSetupWrite::start(const QStringList &arguments, const QString &odbc_i
                            "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM"}));
     process->setWorkingDirectory(work.path());
     process->start(QStringLiteral(DSN_SETUP_PATH), arguments);
+    return process;
+}
+
+Process DsnSetupWrite::start_traced(const QStringList &injections, const QStringList &arguments,
+                                    const QString &odbc_ini) const
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        return {};
+    auto process = std::make_unique<QProcess>();
+    // LeakSanitizer cannot run under a tracer.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    process->setProcessEnvironment(child_environment(
+        {"ODBCINI=" + odbc_ini, "ODBCSYSINI=" + work.filePath("system"),
+         "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM",
+         "ASAN_OPTIONS=" + asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0"}));
+    process->setWorkingDirectory(work.path());
+    QStringList command{"-f", "-o", "/dev/null"};
+    for (const QString &injection : injections)
+        command << "-e" << injection;
+    process->start(strace, command + QStringList{"--", QStringLiteral(DSN_SETUP_PATH)} + arguments);
     return process;
 }
 
@@ -452,6 +489,288 @@ void DsnSetupWrite::no_permission()
     QVERIFY2(second.err.contains("cannot create a file in " + where + ": Permission denied"),
              second.err.constData());
     QCOMPARE(read_file(file), old);
+}
+
+namespace {
+
+// Waits up to seconds for condition, checking every 10 ms.
+bool eventually(const std::function<bool()> &condition, int seconds = 10)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > seconds * 1000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+mode_t mode_of(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                     : mode_t(-1);
+}
+
+QByteArray attribute_of(const QString &path, const char *name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t size =
+        ::getxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
+    return size < 0 ? QByteArray("(none)") : value.left(size);
+}
+
+// An access ACL as the kernel keeps it in system.posix_acl_access: owner rw, nobody r, group
+// and others nothing.
+QByteArray acl_with_nobody_reading()
+{
+    struct Entry
+    {
+        quint16 tag, permissions;
+        quint32 id;
+    };
+    const quint32 version = 2;
+    const quint32 undefined = 0xffffffff;
+    const Entry entries[] = {{0x01, 6, undefined},
+                             {0x02, 4, 65534},
+                             {0x04, 0, undefined},
+                             {0x10, 4, undefined},
+                             {0x20, 0, undefined}};
+    QByteArray acl(reinterpret_cast<const char *>(&version), sizeof version);
+    acl.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    return acl;
+}
+
+// Whether the test process can take the lock on file's lock file at once.
+bool lock_free(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file + ".lock").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+} // namespace
+
+// With a file only its owner may read, the new file is never readable by others, not while it
+// is written and not when the writer is killed before its rename.
+void DsnSetupWrite::new_file_never_more_open_than_old()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    write_file(file, "[target]\nPWD=secret\n");
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    const mode_t old_umask = ::umask(022);
+    const Process writer =
+        start_traced({"inject=fchmod:delay_enter=3000000"},
+                     {"--offscreen", "--accept", "--write", "--dsn", "target"}, file);
+    ::umask(old_umask);
+    if (!writer)
+        QSKIP("strace is missing");
+    QStringList made;
+    QVERIFY(eventually([&] { return !(made = leftovers(folder.path())).isEmpty(); }));
+    const QString temporary = folder.filePath(made.first());
+    QVERIFY(eventually([&] { return read_file(temporary).contains("PWD=secret"); }));
+    QCOMPARE(mode_of(temporary) & 077, mode_t(0));
+    writer->kill();
+    writer->waitForFinished(10000);
+    // What a kill in that moment leaves behind.
+    for (const QString &name : leftovers(folder.path()))
+        QCOMPARE(mode_of(folder.filePath(name)) & 077, mode_t(0));
+    QCOMPARE(mode_of(file), mode_t(0600));
+}
+
+// An access ACL and a user attribute come through the replacement, and the group's access
+// stays what the ACL's mask made it.
+void DsnSetupWrite::keeps_acl_and_attributes()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray name = QFile::encodeName(file);
+    write_file(file, "[target]\nPWD=secret\n");
+    QCOMPARE(::chmod(name.constData(), 0600), 0);
+    const QByteArray acl = acl_with_nobody_reading();
+    if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()),
+                   0) != 0 ||
+        ::setxattr(name.constData(), "user.note", "kept", 4, 0) != 0)
+        QSKIP("this file system holds no ACL or user attribute");
+    const mode_t mode = mode_of(file);
+    const QByteArray stored_acl = attribute_of(file, "system.posix_acl_access");
+
+    const Run result = write("target", file);
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QVERIFY(read_file(file).contains("SCHEMA_PATH"));
+    QCOMPARE(attribute_of(file, "system.posix_acl_access"), stored_acl);
+    QCOMPARE(attribute_of(file, "user.note"), QByteArray("kept"));
+    QCOMPARE(mode_of(file), mode);
+}
+
+// A write that does not read back is undone only while the file is still the one dsn-setup
+// wrote: here unixODBC's odbcinst adds a section between the rename and the read-back, and its
+// section stays, and the message says so.
+void DsnSetupWrite::put_back_only_what_it_wrote()
+{
+    const QString odbcinst = QStandardPaths::findExecutable("odbcinst");
+    if (odbcinst.isEmpty())
+        QSKIP("odbcinst is missing");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    // The installer reads another section than the one written: the read-back fails.
+    const QByteArray old =
+        "[other]\nlong = " + QByteArray(992, 'a') + "[target] and more\nk=v\n[target]\n";
+    write_file(file, old);
+    const QString renamed = folder.filePath("renamed");
+    const Process writer =
+        start_traced({"inject=rename,renameat,renameat2:delay_exit=1500000:when=1"},
+                     {"--offscreen", "--accept", "--write", "--dsn", "target"}, file);
+    if (!writer)
+        QSKIP("strace is missing");
+    QVERIFY(eventually([&] { return read_file(file).contains("SCHEMA_PATH"); }));
+    const QString template_file = folder.filePath("template.ini");
+    write_file(template_file, "[added]\nDriver = zet\n");
+    QProcess installer;
+    installer.setProcessEnvironment(
+        child_environment({"ODBCINI=" + file, "ODBCSYSINI=" + work.filePath("system")}));
+    installer.start(odbcinst, {"-i", "-s", "-h", "-f", template_file});
+    QVERIFY(installer.waitForFinished(10000));
+    QCOMPARE(installer.exitCode(), 0);
+    const QByteArray theirs = read_file(file);
+    QVERIFY(theirs.contains("[added]"));
+
+    const Run result = finish(*writer);
+    QVERIFY2(result.exit_code == 3, result.err.constData());
+    QCOMPARE(read_file(file), theirs);
+    QVERIFY2(!result.err.contains("stays as it was"), result.err.constData());
+    QVERIFY2(result.err.contains("changed by another program"), result.err.constData());
+    QVERIFY(leftovers(folder.path()).isEmpty());
+}
+
+// A writer stopped while it holds the lock: a second writer and a dialog-only run say within
+// seconds what they wait for, and go on once it is gone.
+void DsnSetupWrite::says_what_a_stuck_lock_holder_blocks()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    write_file(file, "[target]\nschema_path=/old\n");
+    QProcess holder;
+    // -o: the lock stays with flock itself, not with the sleep it runs.
+    holder.start("flock", {"-o", file + ".lock", "sleep", "20"});
+    QVERIFY(holder.waitForStarted());
+    QVERIFY(eventually([&] { return !lock_free(file); }));
+    ::kill(pid_t(holder.processId()), SIGSTOP);
+
+    const Process writer = start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file);
+    const Process reader = start({"--offscreen", "--accept", "--dsn", "target"}, file);
+    QByteArray writer_said;
+    QByteArray reader_said;
+    QVERIFY(eventually(
+        [&] {
+            for (const Process &process : {std::cref(writer), std::cref(reader)})
+                process->waitForReadyRead(5);
+            writer_said += writer->readAllStandardError();
+            reader_said += reader->readAllStandardError();
+            return writer_said.contains("waiting") && reader_said.contains("waiting");
+        },
+        6));
+    for (const QByteArray &said : {writer_said, reader_said})
+        QVERIFY2(said.contains(QFile::encodeName(file) + ".lock"), said.constData());
+    QCOMPARE(read_file(file), QByteArray("[target]\nschema_path=/old\n"));
+    holder.kill();
+    holder.waitForFinished(10000);
+    for (const Process &process : {std::cref(writer), std::cref(reader)}) {
+        const Run result = finish(*process);
+        QVERIFY2(result.exit_code == 0, result.err.constData());
+    }
+    QVERIFY(read_file(file).contains("SCHEMA_PATH"));
+}
+
+// The lock file removed while a writer holds it: a second writer that makes a new one still
+// waits for the first, and neither section is lost.
+void DsnSetupWrite::removed_lock_file_excludes_still()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    write_file(file, "[kept]\nk=v\n");
+    // The first writer stops for a second as it flushes its new file.
+    const Process first =
+        start_traced({"inject=fsync:delay_enter=1000000:when=1"},
+                     {"--offscreen", "--accept", "--write", "--dsn", "first"}, file);
+    if (!first)
+        QSKIP("strace is missing");
+    QVERIFY(eventually([&] { return !leftovers(folder.path()).isEmpty(); }));
+    QVERIFY(QFile::remove(file + ".lock"));
+    const Run second = write("second", file);
+    const Run first_result = finish(*first);
+    for (const Run &result : {first_result, second})
+        QVERIFY2(result.exit_code == 0, result.err.constData());
+    const QByteArray now = read_file(file);
+    QVERIFY2(now.contains("[first]") && now.contains("[second]") && now.startsWith("[kept]"),
+             now.constData());
+}
+
+// The new file is in place when the folder cannot be flushed; the program says so, and that it
+// may not survive a crash.
+void DsnSetupWrite::failed_folder_flush_is_reported()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    write_file(file, "[kept]\nk=v\n");
+    // The first fsync flushes the new file, the second its folder.
+    const Process writer = start_traced({"inject=fsync:error=EIO:when=2"},
+                                        {"--offscreen", "--accept", "--write", "--dsn", "t"}, file);
+    if (!writer)
+        QSKIP("strace is missing");
+    const Run result = finish(*writer);
+    QVERIFY2(result.exit_code == 3, result.err.constData());
+    QVERIFY2(result.err.contains("may not survive a crash"), result.err.constData());
+    QVERIFY2(result.err.contains("Input/output error"), result.err.constData());
+    QVERIFY2(!result.err.contains("stays as it was"), result.err.constData());
+    QVERIFY(read_file(file).contains("[t]\n"));
+}
+
+void DsnSetupWrite::no_lock_beside_what_is_no_file_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("writing");
+    for (const char *kind : {"fifo", "folder", "device"}) {
+        QTest::addRow("%s, dialog only", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, --write", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+// A FIFO, a folder or a device as odbc.ini: no lock file appears beside it, a write is refused
+// and a dialog-only run goes on.
+void DsnSetupWrite::no_lock_beside_what_is_no_file()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, writing);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray name = QFile::encodeName(file);
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (kind == "folder")
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+    else if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("cannot make a device here");
+    QStringList arguments{"--offscreen", "--accept", "--dsn", "target"};
+    if (writing)
+        arguments << "--write";
+    const Run result = run(arguments, file);
+    QVERIFY2(result.exit_code == (writing ? 3 : 0), result.err.constData());
+    if (writing)
+        QVERIFY2(result.err.contains("is not a regular file"), result.err.constData());
+    QVERIFY(!QFileInfo::exists(file + ".lock"));
 }
 
 QTEST_APPLESS_MAIN(DsnSetupWrite)

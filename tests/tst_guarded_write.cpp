@@ -1,0 +1,100 @@
+// The shared odbc.ini writer as another writer calls it: a lock held too long, and a program
+// that takes no lock writing the file between this writer's reading and its rename.
+#include "guarded_write.h"
+#include "support/files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+class GuardedWrite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gives_up_on_a_lock_held_too_long_data();
+    void gives_up_on_a_lock_held_too_long();
+    void builds_on_what_an_unlocked_writer_wrote();
+};
+
+void GuardedWrite::gives_up_on_a_lock_held_too_long_data()
+{
+    QTest::addColumn<QString>("held"); // the file whose lock another holder keeps
+    QTest::newRow("the lock file") << QStringLiteral("odbc.ini.lock");
+    QTest::newRow("the file itself") << QStringLiteral("odbc.ini");
+}
+
+// Told once what it waits for, then an error naming the lock, the file untouched and never
+// edited.
+void GuardedWrite::gives_up_on_a_lock_held_too_long()
+{
+    QFETCH(QString, held);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    write_file(file, "[a]\nk=1\n");
+    write_file(file + ".lock", {});
+    // A descriptor of its own conflicts with the writer's, in this process as in another.
+    const int holder = ::open(QFile::encodeName(folder.filePath(held)).constData(), O_RDONLY);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_EX), 0);
+
+    QStringList notices;
+    LockWait wait;
+    wait.notice_after = 100ms;
+    wait.give_up_after = 300ms;
+    wait.notice = [&](const QString &notice) { notices << notice; };
+    bool edited = false;
+    const odbc_ini::WriteResult result = odbc_ini::guarded_write(
+        QFile::encodeName(file),
+        [&](const QByteArray &old, QString *) -> std::optional<QByteArray> {
+            edited = true;
+            return old + "[b]\n";
+        },
+        [] { return QString(); }, wait);
+    ::close(holder);
+
+    QCOMPARE(result.file, odbc_ini::WriteResult::File::as_it_was);
+    const QString lock = folder.filePath(held);
+    QCOMPARE(result.message,
+             QStringLiteral("cannot store the settings in %1, which stays as it was: gave up "
+                            "after 0.3 s waiting for the lock on %2, which another program holds")
+                 .arg(file, lock));
+    QCOMPARE(notices, QStringList{QStringLiteral("waiting for the lock on %1, which another "
+                                                 "program holds (giving up after 0.3 s)")
+                                      .arg(lock)});
+    QVERIFY(!edited);
+    QCOMPARE(read_file(file), QByteArray("[a]\nk=1\n"));
+}
+
+// unixODBC's writer rewrites the file in place without a lock: when it does so while this
+// writer edits, the edit is made again on its text rather than renamed over it.
+void GuardedWrite::builds_on_what_an_unlocked_writer_wrote()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    write_file(file, "[a]\nk=1\n");
+    QList<QByteArray> seen;
+    const odbc_ini::WriteResult result = odbc_ini::guarded_write(
+        QFile::encodeName(file),
+        [&](const QByteArray &old, QString *) -> std::optional<QByteArray> {
+            seen << old;
+            if (seen.size() == 1)
+                write_file(file, old + "[theirs]\n"); // in place, as that writer does
+            return old + "[ours]\n";
+        },
+        [] { return QString(); });
+    QVERIFY2(result.succeeded(), qPrintable(result.message));
+    QCOMPARE(seen, (QList<QByteArray>{"[a]\nk=1\n", "[a]\nk=1\n[theirs]\n"}));
+    QCOMPARE(read_file(file), QByteArray("[a]\nk=1\n[theirs]\n[ours]\n"));
+}
+
+QTEST_APPLESS_MAIN(GuardedWrite)
+#include "tst_guarded_write.moc"
