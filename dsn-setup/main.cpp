@@ -64,7 +64,8 @@ const char help_text[] =
     "\n"
     "Exit status: 0 OK (the settings printed, and stored with --write); 1 cancelled;\n"
     "2 a bad command line, a name or value odbc.ini cannot hold, no extension, no display\n"
-    "or no dialog; 3 an output error: a failed write (odbc.ini stays as it was), a full or\n"
+    "or no dialog; 3 an output error: a failed write (odbc.ini stays as it was unless the\n"
+    "message says otherwise), odbc.ini's lock held by another program for 30 s, a full or\n"
     "closed standard output, a picture that could not be saved.\n"
     "\n"
     "Example: dsn-setup --dsn=sales schema_path=/srv/zet/schema --write\n";
