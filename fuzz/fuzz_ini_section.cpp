@@ -1,21 +1,22 @@
-// The odbc.ini section editor on any text: it never fails on its input, editing twice changes no
-// more than editing once, and every byte before the section's header stays as it was.
+// The odbc.ini section editor on any text, for either installer's reader: it never fails on its
+// input, editing twice changes no more than editing once, a removed section stays removed, and
+// every byte before the section's header stays as it was.
 #include "ini_section.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QByteArray section("target");
-    const ini::Entries entries{{"schema_path", "/new"}, {"SQICOUNT", "1"}, {"empty", ""}};
-    const auto edited = ini::set_entries(text, section, entries);
-    if (!edited)
-        return 0;
-    if (ini::set_entries(*edited, section, entries) != edited)
-        std::abort();
+namespace {
 
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The text's lines before the first header of section, as the editor must keep them.
+QByteArray before_section(const QByteArray &text, const QByteArray &section, ini::Dialect dialect)
+{
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf('\n', start);
@@ -23,12 +24,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray line = text.mid(start, end - start);
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        const auto name = ini::section_name(line);
+        const auto name = ini::section_name(line, dialect);
         if (name && ini::same_name(*name, section))
             break;
         start = end;
     }
-    if (!edited->startsWith(text.left(start)))
-        std::abort();
+    return text.left(start);
+}
+
+void check(const QByteArray &text, ini::Dialect dialect)
+{
+    const QByteArray section("target");
+    const ini::Entries entries{{"schema_path", "/new"}, {"SQICOUNT", "1"}, {"empty", ""}};
+    const QByteArray kept = before_section(text, section, dialect);
+
+    if (const auto edited = ini::set_entries(text, section, entries, dialect)) {
+        require(ini::set_entries(*edited, section, entries, dialect) == edited);
+        require(edited->startsWith(kept));
+    }
+    if (const auto replaced = ini::replace_section(text, section, entries, dialect)) {
+        require(ini::replace_section(*replaced, section, entries, dialect) == replaced);
+        require(replaced->startsWith(kept));
+    }
+    if (const auto removed = ini::remove_section(text, section, dialect)) {
+        require(ini::remove_section(*removed, section, dialect) == removed);
+        // Nothing of that name is left: adding it again appends it.
+        const auto added = ini::set_entries(*removed, section, entries, dialect);
+        require(added && added->startsWith(*removed));
+    }
+    if (const auto removed = ini::remove_entry(text, section, "schema_path", dialect))
+        require(ini::remove_entry(*removed, section, "schema_path", dialect) == removed);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
+    check(text, ini::Dialect::unixodbc);
+    check(text, ini::Dialect::iodbc);
     return 0;
 }

@@ -11,12 +11,24 @@ bool is_blank(char c)
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
+// iODBC's blanks: an indented line is one that starts with one of these.
+bool is_iodbc_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\f';
+}
+
 QByteArray without_leading_blanks(const QByteArray &line)
 {
     qsizetype start = 0;
     while (start < line.size() && is_blank(line[start]))
         ++start;
     return line.mid(start);
+}
+
+bool is_comment_or_blank(const QByteArray &line)
+{
+    const QByteArray text = without_leading_blanks(line);
+    return text.isEmpty() || text.startsWith('#') || text.startsWith(';');
 }
 
 // One line of the text: what it says, and the line ending that follows it ("" for a last line
@@ -27,9 +39,11 @@ struct Line
     QByteArray ending;
 };
 
-QList<Line> split_lines(const QByteArray &text)
+using Lines = QList<Line>;
+
+Lines split_lines(const QByteArray &text)
 {
-    QList<Line> lines;
+    Lines lines;
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype newline = text.indexOf('\n', start);
@@ -46,7 +60,7 @@ QList<Line> split_lines(const QByteArray &text)
     return lines;
 }
 
-QByteArray join_lines(const QList<Line> &lines)
+QByteArray join_lines(const Lines &lines)
 {
     QByteArray text;
     for (const Line &line : lines)
@@ -54,34 +68,48 @@ QByteArray join_lines(const QList<Line> &lines)
     return text;
 }
 
-// Where the installer starts reading: at the first line with "[" in its first column (the end
-// when there is none). Before it, the installer skips blank lines and comments; any other line
-// there (an indented header too) makes it refuse the whole file, which gives nothing.
-std::optional<qsizetype> first_header(const QList<Line> &lines)
+// Where the installer starts reading. unixODBC starts at the first line with "[" in its first
+// column (the end when there is none); before it, it skips blank lines and comments, and any
+// other line there (an indented header too) makes it refuse the whole file, which gives
+// nothing. iODBC reads every line, and ignores entries that come before any section.
+std::optional<qsizetype> first_header(const Lines &lines, Dialect dialect)
 {
+    if (dialect == Dialect::iodbc)
+        return 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].text.startsWith('['))
             return i;
-        const QByteArray text = without_leading_blanks(lines[i].text);
-        if (!text.isEmpty() && !text.startsWith('#') && !text.startsWith(';'))
+        if (!is_comment_or_blank(lines[i].text))
             return std::nullopt;
     }
     return lines.size();
 }
 
-// The lines [first, end) of the first section called section, first being its header; nothing
-// when there is none.
-std::optional<QPair<qsizetype, qsizetype>> find_section(const QList<Line> &lines, qsizetype start,
-                                                        const QByteArray &section)
+// The lines of one section: its header, the line after its last entry (or after the header
+// when it has none) and the next section's header (or the end).
+struct Section
 {
-    for (qsizetype header = start; header < lines.size(); ++header) {
-        const auto name = section_name(lines[header].text);
+    qsizetype header;
+    qsizetype body_end;
+    qsizetype end;
+};
+
+// The first section called section at or after the line from; nothing when there is none.
+std::optional<Section> find_section(const Lines &lines, qsizetype from, const QByteArray &section,
+                                    Dialect dialect)
+{
+    for (qsizetype header = from; header < lines.size(); ++header) {
+        const auto name = section_name(lines[header].text, dialect);
         if (!name || !same_name(*name, section))
             continue;
         qsizetype end = header + 1;
-        while (end < lines.size() && !section_name(lines[end].text))
-            ++end;
-        return QPair<qsizetype, qsizetype>{header, end};
+        qsizetype body_end = header + 1;
+        for (; end < lines.size() && !section_name(lines[end].text, dialect); ++end) {
+            // iODBC's continuation lines belong to the entry before them.
+            if (!is_comment_or_blank(lines[end].text))
+                body_end = end + 1;
+        }
+        return Section{header, body_end, end};
     }
     return std::nullopt;
 }
@@ -98,10 +126,53 @@ QByteArray with_value(const QByteArray &line, const QByteArray &value)
     return line.left(value_start) + value;
 }
 
+QByteArray ending_of(const Lines &lines, qsizetype header)
+{
+    return lines[header].ending.isEmpty() ? QByteArray("\n") : lines[header].ending;
+}
+
+// text with the section added at its end, after a blank line.
+QByteArray with_section_added(const QByteArray &text, const QByteArray &section,
+                              const Entries &entries)
+{
+    QByteArray added = text;
+    if (!added.isEmpty() && !added.endsWith('\n'))
+        added += '\n';
+    if (!added.isEmpty() && !added.endsWith("\n\n"))
+        added += '\n';
+    added += '[' + section + "]\n";
+    for (const auto &[name, value] : entries)
+        added += name + '=' + value + '\n';
+    return added;
+}
+
+// Inserts entries as new lines before the line at, ending each like the section's header;
+// the line before them gets a line ending if it lacks one.
+void insert_entries(Lines &lines, qsizetype at, qsizetype header, const Entries &entries)
+{
+    if (entries.isEmpty())
+        return;
+    const QByteArray ending = ending_of(lines, header);
+    if (lines[at - 1].ending.isEmpty())
+        lines[at - 1].ending = ending;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        lines.insert(at + i, {entries[i].first + '=' + entries[i].second, ending});
+}
+
 } // namespace
 
-std::optional<QByteArray> section_name(const QByteArray &line)
+std::optional<QByteArray> section_name(const QByteArray &line, Dialect dialect)
 {
+    if (dialect == Dialect::iodbc) {
+        qsizetype start = 0;
+        while (start < line.size() && is_iodbc_blank(line[start]))
+            ++start;
+        const qsizetype close = line.indexOf(']', start);
+        if (start >= line.size() || line[start] != '[' || close < 0)
+            return std::nullopt;
+        const QByteArray name = line.mid(start + 1, close - start - 1).trimmed();
+        return name.isEmpty() ? std::nullopt : std::optional<QByteArray>(name);
+    }
     const QByteArray text = without_leading_blanks(line);
     if (!text.startsWith('['))
         return std::nullopt;
@@ -109,8 +180,15 @@ std::optional<QByteArray> section_name(const QByteArray &line)
     return (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
 }
 
-std::optional<QByteArray> entry_name(const QByteArray &line)
+std::optional<QByteArray> entry_name(const QByteArray &line, Dialect dialect)
 {
+    if (dialect == Dialect::iodbc) {
+        const qsizetype equals = line.indexOf('=');
+        if (line.isEmpty() || is_iodbc_blank(line[0]) || line.startsWith('#') ||
+            line.startsWith(';') || line.startsWith('[') || equals < 0)
+            return std::nullopt;
+        return line.left(equals).trimmed();
+    }
     const QByteArray text = without_leading_blanks(line);
     if (text.isEmpty() || text.startsWith('#') || text.startsWith(';') || text.startsWith('['))
         return std::nullopt;
@@ -132,52 +210,98 @@ bool same_name(const QByteArray &a, const QByteArray &b)
 }
 
 std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,
-                                      const Entries &entries)
+                                      const Entries &entries, Dialect dialect)
 {
-    QList<Line> lines = split_lines(text);
-    const auto start = first_header(lines);
+    Lines lines = split_lines(text);
+    const auto start = first_header(lines, dialect);
     if (!start)
         return std::nullopt;
-    const auto found = find_section(lines, *start, section);
-    if (!found) {
-        QByteArray added = text;
-        if (!added.isEmpty() && !added.endsWith('\n'))
-            added += '\n';
-        if (!added.isEmpty() && !added.endsWith("\n\n"))
-            added += '\n';
-        added += '[' + section + "]\n";
-        for (const auto &[name, value] : entries)
-            added += name + '=' + value + '\n';
-        return added;
-    }
+    const auto found = find_section(lines, *start, section, dialect);
+    if (!found)
+        return with_section_added(text, section, entries);
 
-    const auto [header, end] = *found;
     // New entries go after the section's last entry, so that comments and blank lines that lead
     // into the next section stay with it.
-    qsizetype last_entry = header;
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (entry_name(lines[i].text))
-            last_entry = i;
-    }
-    const QByteArray ending = lines[header].ending.isEmpty() ? "\n" : lines[header].ending;
-    QList<Line> added;
+    Entries added;
     for (const auto &[name, value] : entries) {
         bool replaced = false;
-        for (qsizetype i = header + 1; i < end && !replaced; ++i) {
-            const auto entry = entry_name(lines[i].text);
+        for (qsizetype i = found->header + 1; i < found->end && !replaced; ++i) {
+            const auto entry = entry_name(lines[i].text, dialect);
             if (entry && same_name(*entry, name)) {
                 lines[i].text = with_value(lines[i].text, value);
                 replaced = true;
             }
         }
         if (!replaced)
-            added.append({name + '=' + value, ending});
+            added.append({name, value});
     }
-    if (!added.isEmpty()) {
-        if (lines[last_entry].ending.isEmpty())
-            lines[last_entry].ending = ending;
-        for (qsizetype i = 0; i < added.size(); ++i)
-            lines.insert(last_entry + 1 + i, added[i]);
+    insert_entries(lines, found->body_end, found->header, added);
+    return join_lines(lines);
+}
+
+std::optional<QByteArray> replace_section(const QByteArray &text, const QByteArray &section,
+                                          const Entries &entries, Dialect dialect)
+{
+    Lines lines = split_lines(text);
+    const auto start = first_header(lines, dialect);
+    if (!start)
+        return std::nullopt;
+    const auto found = find_section(lines, *start, section, dialect);
+    if (!found)
+        return with_section_added(text, section, entries);
+    lines.remove(found->header + 1, found->body_end - found->header - 1);
+    insert_entries(lines, found->header + 1, found->header, entries);
+    return join_lines(lines);
+}
+
+std::optional<QByteArray> remove_section(const QByteArray &text, const QByteArray &section,
+                                         Dialect dialect)
+{
+    Lines lines = split_lines(text);
+    const auto start = first_header(lines, dialect);
+    if (!start)
+        return std::nullopt;
+    qsizetype from = *start;
+    while (const auto found = find_section(lines, from, section, dialect)) {
+        qsizetype first = found->header;
+        qsizetype last = found->body_end;
+        while (last < found->end && without_leading_blanks(lines[last].text).isEmpty())
+            ++last;
+        // At the end of the text, the blank lines that set the section apart go with it.
+        if (last == lines.size()) {
+            while (first > *start && without_leading_blanks(lines[first - 1].text).isEmpty())
+                --first;
+        }
+        lines.remove(first, last - first);
+        from = first;
+    }
+    // unixODBC refuses a text whose first header is indented or follows another line: taking a
+    // first section away must not leave such a text behind.
+    if (!first_header(lines, dialect))
+        return std::nullopt;
+    return join_lines(lines);
+}
+
+std::optional<QByteArray> remove_entry(const QByteArray &text, const QByteArray &section,
+                                       const QByteArray &entry, Dialect dialect)
+{
+    Lines lines = split_lines(text);
+    const auto start = first_header(lines, dialect);
+    if (!start)
+        return std::nullopt;
+    qsizetype from = *start;
+    while (const auto found = find_section(lines, from, section, dialect)) {
+        qsizetype end = found->end;
+        for (qsizetype i = found->header + 1; i < end;) {
+            const auto name = entry_name(lines[i].text, dialect);
+            if (name && same_name(*name, entry)) {
+                lines.removeAt(i);
+                --end;
+            } else {
+                ++i;
+            }
+        }
+        from = end;
     }
     return join_lines(lines);
 }

@@ -1,9 +1,13 @@
 // Edits one section of an odbc.ini text and keeps every other byte of it. A section and its
-// entries are found the way unixODBC's installer finds them when it reads the file: leading
-// blanks skipped, "#" and ";" lines are comments, a section's name is the text between "[" and
-// the next "]" with blanks trimmed, an entry's name the text before its first "=" with blanks
-// trimmed, names compared without regard to ASCII case, and the first section and the first
-// entry of a name count. Reading starts at the first line with "[" in its first column.
+// entries are found the way the installer that will read the file finds them (measured against
+// unixODBC 2.3.11 and iODBC 3.52.9). Both: "#" and ";" lines are comments (leading blanks
+// skipped), a section's name is the text after "[" up to "]" with blanks trimmed, an entry's
+// name the text before its first "=" with blanks trimmed, names compared without regard to
+// ASCII case, and the first section and the first entry of a name count.
+// unixODBC: leading blanks are skipped on every line, a header needs no "]", a line without "="
+// is an entry, and reading starts at the first line with "[" in its first column.
+// iODBC: an indented line other than a header continues the entry before it and is no entry, a
+// header needs its "]", a line without "=" is nothing, and every line is read.
 #pragma once
 
 #include <QByteArray>
@@ -14,13 +18,16 @@
 
 namespace ini {
 
+// Whose reader the text is edited for.
+enum class Dialect { unixodbc, iodbc };
+
 using Entries = QList<QPair<QByteArray, QByteArray>>; // name, value
 
 // The section a line opens, or nothing when it opens none. line has no line ending.
-std::optional<QByteArray> section_name(const QByteArray &line);
+std::optional<QByteArray> section_name(const QByteArray &line, Dialect dialect = Dialect::unixodbc);
 
 // The entry a line of a section holds, or nothing for a blank line, a comment or a section line.
-std::optional<QByteArray> entry_name(const QByteArray &line);
+std::optional<QByteArray> entry_name(const QByteArray &line, Dialect dialect = Dialect::unixodbc);
 
 // Whether two section or entry names are the same to the installer.
 bool same_name(const QByteArray &a, const QByteArray &b);
@@ -33,6 +40,22 @@ bool same_name(const QByteArray &a, const QByteArray &b);
 // installer cannot read text at all (a line before the first section that is neither blank nor
 // a comment, an indented header too): no edit of it could be read back.
 std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,
-                                      const Entries &entries);
+                                      const Entries &entries, Dialect dialect = Dialect::unixodbc);
+
+// text with its first section called section written afresh: the header line stays, the lines
+// from it to the section's last entry give way to entries. Comments and blank lines after the
+// last entry stay, as they lead into the next section. Added at the end like set_entries when
+// there is none. Nothing when the installer cannot read text.
+std::optional<QByteArray> replace_section(const QByteArray &text, const QByteArray &section,
+                                          const Entries &entries, Dialect dialect);
+
+// text without any section called section (each from its header to its last entry, and the blank
+// lines after it). Removing only the first would bring a second one to light.
+std::optional<QByteArray> remove_section(const QByteArray &text, const QByteArray &section,
+                                         Dialect dialect);
+
+// text without any line of the entry called entry in any section called section.
+std::optional<QByteArray> remove_entry(const QByteArray &text, const QByteArray &section,
+                                       const QByteArray &entry, Dialect dialect);
 
 } // namespace ini

@@ -1,9 +1,12 @@
-// The odbc.ini section editor: what it changes, what it keeps byte for byte, and that unixODBC's
-// installer reads the edited section as the editor meant it.
+// The odbc.ini section editor: what it changes, what it keeps byte for byte, and that the
+// installer it edits for (unixODBC's, linked; iODBC's, loaded beside it) reads the edited text as
+// the editor meant it.
 #include "ini_section.h"
 #include "support/files.h"
 
 #include <odbcinst.h>
+
+#include <dlfcn.h>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +14,57 @@
 #include <array>
 
 Q_DECLARE_METATYPE(ini::Entries)
+Q_DECLARE_METATYPE(ini::Dialect)
+
+namespace {
+
+// What one installer reads from the odbc.ini at $ODBCINI, in the user's mode.
+struct Reader
+{
+    decltype(&::SQLSetConfigMode) set_config_mode = nullptr;
+    decltype(&::SQLGetPrivateProfileString) get_profile_string = nullptr;
+
+    // The entry's value, or a null array when the installer has none.
+    QByteArray entry(const QByteArray &section, const QByteArray &name) const
+    {
+        // A default of its own for every read: unixODBC caches answers by it.
+        static int serial = 0;
+        const QByteArray absent = "absent " + QByteArray::number(++serial);
+        std::array<char, 4096> read{};
+        set_config_mode(ODBC_USER_DSN);
+        get_profile_string(section.constData(), name.constData(), absent.constData(), read.data(),
+                           int(read.size()), "ODBC.INI");
+        return read.data() == absent ? QByteArray() : QByteArray(read.data());
+    }
+    // The names of the section's entries, as the installer lists them ('|' after each).
+    QByteArray names(const QByteArray &section) const
+    {
+        std::array<char, 4096> read{};
+        set_config_mode(ODBC_USER_DSN);
+        const int length = get_profile_string(section.constData(), nullptr, "", read.data(),
+                                              int(read.size()), "ODBC.INI");
+        QByteArray list(read.data(), qMax(length, 0));
+        return list.replace('\0', '|');
+    }
+};
+
+Reader unixodbc_reader()
+{
+    return {SQLSetConfigMode, SQLGetPrivateProfileString};
+}
+
+// iODBC's installer in the same process as unixODBC's: deep binding keeps its calls inside it.
+Reader iodbc_reader()
+{
+    void *library = dlopen("libiodbcinst.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    if (!library)
+        return {};
+    return {reinterpret_cast<decltype(&::SQLSetConfigMode)>(dlsym(library, "SQLSetConfigMode")),
+            reinterpret_cast<decltype(&::SQLGetPrivateProfileString)>(
+                dlsym(library, "SQLGetPrivateProfileString"))};
+}
+
+} // namespace
 
 class IniSection : public QObject
 {
@@ -22,6 +76,8 @@ private slots:
     void set_entries();
     void names_data();
     void names();
+    void edits_data();
+    void edits();
 
 private:
     QTemporaryDir work;
@@ -32,6 +88,7 @@ void IniSection::initTestCase()
     QVERIFY(work.isValid());
     qputenv("ODBCINI", QFile::encodeName(work.filePath("odbc.ini")));
     qputenv("ODBCSYSINI", QFile::encodeName(work.path()));
+    qputenv("SYSODBCINI", QFile::encodeName(work.filePath("system-odbc.ini")));
 }
 
 void IniSection::set_entries_data()
@@ -133,6 +190,88 @@ void IniSection::names()
     QCOMPARE(ini::entry_name(line).value_or(QByteArray()), entry);
     QCOMPARE(ini::section_name(line).has_value(), !section.isNull());
     QCOMPARE(ini::entry_name(line).has_value(), !entry.isNull());
+}
+
+// Each operation in either dialect, and what the installer of that dialect reads afterwards: for
+// each of reads, "section/entry=value" (the installer reads value), "section/entry" (it has no
+// such entry) or "section/" (it lists no entry of the section).
+void IniSection::edits_data()
+{
+    QTest::addColumn<ini::Dialect>("dialect");
+    QTest::addColumn<QByteArray>("operation");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QByteArrayList>("reads");
+
+    const auto u = ini::Dialect::unixodbc;
+    const auto i = ini::Dialect::iodbc;
+    // clang-format off
+    QTest::newRow("iODBC: an indented entry is no entry") << i << QByteArray("set") << QByteArray("[s]\n  k = old\n") << QByteArray("[s]\n  k = old\nk=v\n") << QByteArrayList{"s/k=v"};
+    QTest::newRow("iODBC: a header needs its bracket") << i << QByteArray("set") << QByteArray("[s\nk=old\n") << QByteArray("[s\nk=old\n\n[s]\nk=v\n") << QByteArrayList{"s/k=v"};
+    QTest::newRow("iODBC: an indented first header counts") << i << QByteArray("set") << QByteArray("  [s]\nk=old\n") << QByteArray("  [s]\nk=v\n") << QByteArrayList{"s/k=v"};
+    QTest::newRow("iODBC: an entry before the first section is read past") << i << QByteArray("set") << QByteArray("k=1\n[s]\n") << QByteArray("k=1\n[s]\nk=v\n") << QByteArrayList{"s/k=v"};
+    QTest::newRow("iODBC: a line without = is nothing") << i << QByteArray("set") << QByteArray("[s]\nk\n") << QByteArray("[s]\nk\nk=v\n") << QByteArrayList{"s/k=v"};
+    QTest::newRow("iODBC: new entries after a continuation line") << i << QByteArray("set") << QByteArray("[s]\nx=1\n  more\n[t]\n") << QByteArray("[s]\nx=1\n  more\nk=v\n[t]\n") << QByteArrayList{"s/k=v", "s/x=1"};
+    QTest::newRow("iODBC: aligned entries keep their form") << i << QByteArray("set") << QByteArray("[s]\nk      = old\nlonger = 1\n") << QByteArray("[s]\nk      = v\nlonger = 1\n") << QByteArrayList{"s/k=v", "s/longer=1"};
+
+    QTest::newRow("replace: entries and comments inside give way, the header and what follows stay") << u << QByteArray("replace") << QByteArray("[a]\nx=1\n\n[S] ; note\n; inside\nold=1\nk=2\n\n# next\n[t]\ny=1\n") << QByteArray("[a]\nx=1\n\n[S] ; note\nk=v\n\n# next\n[t]\ny=1\n") << QByteArrayList{"s/k=v", "s/old", "a/x=1", "t/y=1"};
+    QTest::newRow("replace: only the first of two sections") << i << QByteArray("replace") << QByteArray("[s]\nk=1\n[s]\nk=2\n") << QByteArray("[s]\nk=v\n[s]\nk=2\n") << QByteArrayList{"s/k=v"};
+    QTest::newRow("replace: a missing section is added") << i << QByteArray("replace") << QByteArray("[a]\nx=1") << QByteArray("[a]\nx=1\n\n[s]\nk=v\n") << QByteArrayList{"s/k=v", "a/x=1"};
+    QTest::newRow("replace: a header that ends the file") << u << QByteArray("replace") << QByteArray("[s]") << QByteArray("[s]\nk=v\n") << QByteArrayList{"s/k=v"};
+    QTest::newRow("replace: CRLF lines") << u << QByteArray("replace") << QByteArray("[s]\r\nold=1\r\n[t]\r\n") << QByteArray("[s]\r\nk=v\r\n[t]\r\n") << QByteArrayList{"s/k=v", "s/old"};
+    QTest::newRow("replace: unixODBC cannot read the text") << u << QByteArray("replace") << QByteArray("k=1\n[s]\n") << QByteArray() << QByteArrayList{};
+
+    QTest::newRow("remove: the section and the blank lines after it") << u << QByteArray("remove section") << QByteArray("[a]\nx=1\n\n[s]\nk=1\n\n# next\n[t]\ny=1\n") << QByteArray("[a]\nx=1\n\n# next\n[t]\ny=1\n") << QByteArrayList{"s/", "a/x=1", "t/y=1"};
+    QTest::newRow("remove: every section of the name") << i << QByteArray("remove section") << QByteArray("[s]\nk=1\n[a]\nx=1\n[S]\nk=2\n") << QByteArray("[a]\nx=1\n") << QByteArrayList{"s/", "a/x=1"};
+    QTest::newRow("remove: the last section, and the blank lines before it") << u << QByteArray("remove section") << QByteArray("[a]\nx=1\n\n[s]\nk=1") << QByteArray("[a]\nx=1\n") << QByteArrayList{"s/", "a/x=1"};
+    QTest::newRow("remove: no such section") << u << QByteArray("remove section") << QByteArray("[a]\nx=1\n") << QByteArray("[a]\nx=1\n") << QByteArrayList{"a/x=1"};
+    QTest::newRow("remove: a first section whose successor unixODBC would refuse") << u << QByteArray("remove section") << QByteArray("[s]\nk=1\n  [t]\ny=1\n") << QByteArray() << QByteArrayList{};
+    QTest::newRow("remove: iODBC reads an indented header after it") << i << QByteArray("remove section") << QByteArray("[s]\nk=1\n  [t]\ny=1\n") << QByteArray("  [t]\ny=1\n") << QByteArrayList{"s/", "t/y=1"};
+
+    QTest::newRow("remove entry: every line of it, in every section of the name") << u << QByteArray("remove entry") << QByteArray("[ODBC Data Sources]\nk = 1\nx=1\nK=2\n[a]\nk=3\n[odbc data sources]\nk=4\n") << QByteArray("[ODBC Data Sources]\nx=1\n[a]\nk=3\n[odbc data sources]\n") << QByteArrayList{"ODBC Data Sources/k", "a/k=3"};
+    QTest::newRow("remove entry: iODBC's continuation line stays") << i << QByteArray("remove entry") << QByteArray("[ODBC Data Sources]\nk=1\n  k=2\n") << QByteArray("[ODBC Data Sources]\n  k=2\n") << QByteArrayList{"ODBC Data Sources/k"};
+    // clang-format on
+}
+
+void IniSection::edits()
+{
+    QFETCH(ini::Dialect, dialect);
+    QFETCH(QByteArray, operation);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, expected);
+    QFETCH(QByteArrayList, reads);
+
+    const ini::Entries k{{"k", "v"}};
+    std::optional<QByteArray> edited;
+    if (operation == "set")
+        edited = ini::set_entries(text, "s", k, dialect);
+    else if (operation == "replace")
+        edited = ini::replace_section(text, "s", k, dialect);
+    else if (operation == "remove section")
+        edited = ini::remove_section(text, "s", dialect);
+    else
+        edited = ini::remove_entry(text, "ODBC Data Sources", "k", dialect);
+    QCOMPARE(edited.has_value(), !expected.isNull());
+    if (!edited)
+        return;
+    QCOMPARE(*edited, expected);
+
+    const Reader reader = dialect == ini::Dialect::iodbc ? iodbc_reader() : unixodbc_reader();
+    QVERIFY2(reader.get_profile_string && reader.set_config_mode, "no iODBC installer library");
+    write_file(work.filePath("odbc.ini"), *edited);
+    for (const QByteArray &read : reads) {
+        const qsizetype slash = read.indexOf('/');
+        const QByteArray section = read.left(slash);
+        const QByteArray rest = read.mid(slash + 1);
+        if (rest.isEmpty()) {
+            QCOMPARE(reader.names(section), QByteArray());
+            continue;
+        }
+        const qsizetype equals = rest.indexOf('=');
+        const QByteArray name = equals < 0 ? rest : rest.left(equals);
+        const QByteArray value = equals < 0 ? QByteArray() : rest.mid(equals + 1);
+        QCOMPARE(reader.entry(section, name), value);
+    }
 }
 
 QTEST_APPLESS_MAIN(IniSection)
