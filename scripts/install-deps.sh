@@ -20,7 +20,7 @@ test_packages=(
     xvfb xdotool weston qt6-wayland libiodbc2 iodbc qt6-gtk-platformtheme man-db locales
     x11-utils openbox wmctrl
     dpkg-dev debhelper lintian
-    g++-mingw-w64-x86-64 wine64
+    g++-mingw-w64-x86-64 wine64 strace
 )
 
 packages=("${run_packages[@]}")
