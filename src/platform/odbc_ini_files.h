@@ -17,6 +17,10 @@ enum class ProfileRules {
 // environment the way the installer finds them.
 std::vector<std::string> odbc_ini_files(ProfileRules rules);
 
+// The file that a write of ODBC.INI in the user's (or the system's) config mode goes to, found
+// the way the installer finds it; empty when it finds none.
+std::string odbc_ini_file_written(ProfileRules rules, bool system);
+
 // True when reading them can neither block nor run without end: each one is a regular file
 // (after symbolic links) or does not exist. A FIFO blocks the installer in open(); a device such
 // as /dev/zero keeps unixODBC's reader going for ever; a directory is no profile either.

@@ -67,6 +67,32 @@ std::vector<std::string> iodbc_files()
     return files;
 }
 
+// iODBC writes to a file named by its variable when it can read it or create it.
+bool readable_or_creatable(const std::string &path)
+{
+    if (path.empty())
+        return false;
+    if (readable(path))
+        return true;
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return access(path.c_str(), F_OK) != 0 && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// Where iODBC writes: $ODBCINI, else .odbc.ini in $HOME (else the password entry's home) for
+// the user; $SYSODBCINI, else /etc/odbc.ini for the system.
+std::string iodbc_file_written(bool system)
+{
+    const auto named = environment(system ? "SYSODBCINI" : "ODBCINI");
+    if (named && readable_or_creatable(*named))
+        return *named;
+    if (system)
+        return "/etc/odbc.ini";
+    const auto home_variable = environment("HOME");
+    const std::string home = home_variable ? *home_variable : password_home();
+    return home.empty() ? std::string() : home + "/.odbc.ini";
+}
+
 bool regular_or_absent(const std::string &path)
 {
     struct stat status;
@@ -82,6 +108,19 @@ std::vector<std::string> odbc_ini_files(ProfileRules rules)
         return unixodbc_files();
     case ProfileRules::iodbc:
         return iodbc_files();
+    case ProfileRules::registry:
+        break;
+    }
+    return {};
+}
+
+std::string odbc_ini_file_written(ProfileRules rules, bool system)
+{
+    switch (rules) {
+    case ProfileRules::unixodbc:
+        return unixodbc_files()[system ? 1 : 0];
+    case ProfileRules::iodbc:
+        return iodbc_file_written(system);
     case ProfileRules::registry:
         break;
     }
