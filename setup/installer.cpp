@@ -1,12 +1,21 @@
 #include "installer.h"
 
+#include "guarded_write.h"
+#include "ini_section.h"
 #include "platform/odbc_installer.h"
 
 #include <dlfcn.h>
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
+#include <mutex>
+#include <vector>
 
 namespace setup {
 
@@ -29,9 +38,6 @@ bool resolve_all(void *handle, Installer::Api &api)
            resolve(handle, "SQLSetConfigMode", api.set_config_mode) &&
            resolve(handle, "SQLValidDSN", api.valid_dsn) &&
            resolve(handle, "SQLGetPrivateProfileString", api.get_profile_string) &&
-           resolve(handle, "SQLWritePrivateProfileString", api.write_profile_string) &&
-           resolve(handle, "SQLWriteDSNToIni", api.write_dsn_to_ini) &&
-           resolve(handle, "SQLRemoveDSNFromIni", api.remove_dsn_from_ini) &&
            resolve(handle, "SQLPostInstallerError", api.post_installer_error);
 }
 
@@ -44,6 +50,73 @@ platform::ProfileRules rules_of(const void *function)
     const bool iodbc = dladdr(function, &library) && library.dli_fname &&
                        std::strstr(library.dli_fname, "libiodbcinst");
     return iodbc ? platform::ProfileRules::iodbc : platform::ProfileRules::unixodbc;
+}
+
+constexpr char message_prefix[] = "Quillbay ZET setup: ";
+constexpr char unreadable[] = "the ODBC installer cannot read it, or could not after the change: a "
+                              "line before its first section is neither blank nor a comment";
+constexpr char unknown_driver[] =
+    "Quillbay ZET setup: the installer knows no driver of that name (odbcinst.ini has no Driver= "
+    "for it)";
+
+// A message the installer may keep a pointer to for the rest of the process.
+const char *lasting(const std::string &message)
+{
+    static std::mutex guard;
+    static std::deque<std::string> messages;
+    const std::lock_guard<std::mutex> lock(guard);
+    return messages.emplace_back(message_prefix + message).c_str();
+}
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+// Later entries of a name take the place of earlier ones, where the first one stood.
+ini::Entries last_of_each(const Attributes &entries)
+{
+    ini::Entries result;
+    for (const Attribute &entry : entries) {
+        const QByteArray name = bytes(entry.key);
+        auto same = [&](const auto &pair) { return ini::same_name(pair.first, name); };
+        const auto found = std::find_if(result.begin(), result.end(), same);
+        if (found != result.end())
+            found->second = bytes(entry.value);
+        else
+            result.append({name, bytes(entry.value)});
+    }
+    return result;
+}
+
+// Text for a message, cut where it would swamp it: a caller's buffer holds 512 bytes, and iODBC
+// gives the error code 0 with a message that does not fit.
+std::string shown(const std::string &text)
+{
+    constexpr std::size_t longest = 60;
+    return text.size() <= longest ? text : text.substr(0, longest) + "...";
+}
+
+std::string quoted(const std::string &text)
+{
+    return '"' + shown(text) + '"';
+}
+
+// A default that no earlier read can have used: unixODBC answers from a cache kept by section,
+// entry and default for 20 seconds, which would still hold the old file's values.
+std::string fresh_default()
+{
+    static std::atomic<unsigned> serial{0};
+    return "\x01 absent " + std::to_string(++serial);
+}
+
+// FALSE says that the request did not happen: a file that holds the change and reads back as
+// intended is a success, even where its folder could not be flushed.
+Outcome outcome_of(const odbc_ini::WriteResult &result)
+{
+    if (result.file == odbc_ini::WriteResult::File::written)
+        return success;
+    return failure(ODBC_ERROR_REQUEST_FAILED, lasting(result.message.toStdString()));
 }
 
 } // namespace
@@ -129,33 +202,117 @@ std::string Installer::read(const std::string &name, const char *entry,
         .read_odbc_ini(name.c_str(), entry, default_value);
 }
 
-bool Installer::create(const std::string &name, const char *driver) const
+std::string Installer::profile_file() const
 {
-    use_mode();
-    return api_.write_dsn_to_ini(name.c_str(), driver);
+    return platform::odbc_ini_file_written(rules_, mode_ == ODBC_SYSTEM_DSN);
 }
 
-bool Installer::write(const std::string &name, const std::string &entry,
-                      const std::string &value) const
+std::string Installer::driver_entry(const char *driver) const
 {
-    use_mode();
-    return api_.write_profile_string(name.c_str(), entry.c_str(), value.c_str(), profile);
+    if (rules_ != platform::ProfileRules::iodbc)
+        return driver;
+    // iODBC writes the driver's file: Driver= of its section in the user's odbcinst.ini, else in
+    // the system's, as mode BOTH reads it.
+    std::array<char, 4096> buffer{};
+    api_.set_config_mode(ODBC_BOTH_DSN);
+    api_.get_profile_string(driver, "Driver", "", buffer.data(), int(buffer.size()),
+                            "odbcinst.ini");
+    return buffer.data();
 }
 
-bool Installer::remove(const std::string &name) const
+std::string Installer::read_entry(const std::string &section, const std::string &entry,
+                                  const std::string &absent, std::size_t longest) const
 {
+    // One byte more than the longest value expected, so that a longer one shows.
+    std::vector<char> buffer(std::max<std::size_t>({longest, absent.size(), 255}) + 2, '\0');
     use_mode();
-    if (!api_.remove_dsn_from_ini(name.c_str()))
-        return false;
-    // unixODBC leaves a line that a file brought along; iODBC has removed its own already.
-    use_mode();
+    api_.get_profile_string(section.c_str(), entry.c_str(), absent.c_str(), buffer.data(),
+                            int(buffer.size()), profile);
+    return buffer.data();
+}
+
+std::string Installer::mismatch(const std::string &section, const Attributes &entries) const
+{
+    for (const Attribute &entry : entries) {
+        const std::string absent = fresh_default();
+        const std::string read = read_entry(section, entry.key, absent, entry.value.size());
+        if (read != entry.value)
+            return "the installer reads " + shown(entry.key) + " of [" + shown(section) +
+                   "] back as " + (read == absent ? std::string("nothing") : quoted(read)) +
+                   ", not " + quoted(entry.value);
+    }
+    return {};
+}
+
+std::string Installer::left_behind(const std::string &name) const
+{
+    // A list of the section's entry names is never cached.
     std::array<char, 256> buffer{};
-    if (api_.get_profile_string(data_sources_section, name.c_str(), "", buffer.data(),
-                                int(buffer.size()), profile) <= 0 ||
-        buffer[0] == '\0')
-        return true;
     use_mode();
-    return api_.write_profile_string(data_sources_section, name.c_str(), nullptr, profile);
+    if (api_.get_profile_string(name.c_str(), nullptr, "", buffer.data(), int(buffer.size()),
+                                profile) > 0 &&
+        buffer[0] != '\0')
+        return "the installer still reads the section [" + shown(name) + "]";
+    const std::string absent = fresh_default();
+    if (read_entry(data_sources_section, name, absent, 0) != absent)
+        return "the installer still reads " + shown(name) + " in [" + data_sources_section + "]";
+    return {};
+}
+
+Outcome Installer::store(const std::string &name, const char *driver,
+                         const Attributes &entries) const
+{
+    Attributes written = entries;
+    Attributes listed;
+    if (driver) {
+        const std::string driver_value = driver_entry(driver);
+        if (driver_value.empty())
+            return failure(ODBC_ERROR_INVALID_NAME, unknown_driver);
+        written.insert(written.begin(), {"Driver", driver_value});
+        if (rules_ == platform::ProfileRules::iodbc)
+            listed.push_back({name, driver});
+    }
+    const ini::Entries section_entries = last_of_each(written);
+    const ini::Dialect dialect =
+        rules_ == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+    const auto edit = [&](const QByteArray &old_text, QString *why) {
+        std::optional<QByteArray> text = old_text;
+        if (!listed.empty())
+            text = ini::set_entries(*text, data_sources_section, last_of_each(listed), dialect);
+        if (text)
+            text = driver ? ini::replace_section(*text, bytes(name), section_entries, dialect)
+                          : ini::set_entries(*text, bytes(name), section_entries, dialect);
+        if (!text)
+            *why = QString::fromLatin1(unreadable);
+        return text;
+    };
+    Attributes expected;
+    for (const auto &[key, value] : section_entries)
+        expected.push_back({key.toStdString(), value.toStdString()});
+    const auto read_back = [&] {
+        std::string wrong = mismatch(name, expected);
+        if (wrong.empty())
+            wrong = mismatch(data_sources_section, listed);
+        return QString::fromStdString(wrong);
+    };
+    return outcome_of(odbc_ini::guarded_write(bytes(profile_file()), edit, read_back));
+}
+
+Outcome Installer::remove(const std::string &name) const
+{
+    const ini::Dialect dialect =
+        rules_ == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+    const auto edit = [&](const QByteArray &old_text, QString *why) {
+        std::optional<QByteArray> text = ini::remove_section(old_text, bytes(name), dialect);
+        // unixODBC's own remover leaves the line; iODBC's takes it.
+        if (text)
+            text = ini::remove_entry(*text, data_sources_section, bytes(name), dialect);
+        if (!text)
+            *why = QString::fromLatin1(unreadable);
+        return text;
+    };
+    return outcome_of(odbc_ini::guarded_write(
+        bytes(profile_file()), edit, [&] { return QString::fromStdString(left_behind(name)); }));
 }
 
 void Installer::post_error(DWORD code, const char *message) const

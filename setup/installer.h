@@ -2,6 +2,8 @@
 // libiodbcinst), used for every read and write of the request, in the request's config mode.
 #pragma once
 
+#include "attributes.h"
+#include "outcome.h"
 #include "platform/odbc_ini_files.h"
 
 #include <odbcinst.h>
@@ -35,11 +37,19 @@ public:
     // default_value when absent.
     std::string read(const std::string &name, const char *entry, const char *default_value) const;
 
-    // Creates the section afresh with Driver= (the installer's own form of it).
-    bool create(const std::string &name, const char *driver) const;
-    bool write(const std::string &name, const std::string &entry, const std::string &value) const;
-    // Deletes the section and the name's line in [ODBC Data Sources].
-    bool remove(const std::string &name) const;
+    // The file that this installer reads and writes in the request's mode.
+    std::string profile_file() const;
+    // Whose rules this installer reads its files by.
+    platform::ProfileRules profile_rules() const { return rules_; }
+
+    // Stores a request's entries in one change of that file, read back through this installer.
+    // With a driver (Add) the section is written afresh, Driver= first in the installer's own
+    // form, and iODBC's [ODBC Data Sources] line names the driver; without one (Configure) the
+    // entries are set in the section and its others stay. Of two entries of a name the later
+    // counts. On failure the file is as it was and the message names it.
+    Outcome store(const std::string &name, const char *driver, const Attributes &entries) const;
+    // Deletes the section and the name's line in [ODBC Data Sources], the same way.
+    Outcome remove(const std::string &name) const;
 
     // The installer clears posted errors on every call, so this comes last. message must stay
     // valid for the life of the process: iODBC keeps the pointer, not a copy.
@@ -52,9 +62,6 @@ public:
         decltype(&::SQLSetConfigMode) set_config_mode = nullptr;
         decltype(&::SQLValidDSN) valid_dsn = nullptr;
         decltype(&::SQLGetPrivateProfileString) get_profile_string = nullptr;
-        decltype(&::SQLWritePrivateProfileString) write_profile_string = nullptr;
-        decltype(&::SQLWriteDSNToIni) write_dsn_to_ini = nullptr;
-        decltype(&::SQLRemoveDSNFromIni) remove_dsn_from_ini = nullptr;
         decltype(&::SQLPostInstallerError) post_installer_error = nullptr;
     };
 
@@ -63,6 +70,15 @@ public:
 private:
     // iODBC resets the mode to BOTH after each write, so it is set again before every call.
     void use_mode() const;
+    // The Driver= value this installer writes for a driver name; empty when it knows none.
+    std::string driver_entry(const char *driver) const;
+    // What this installer reads of the entry, or absent when it has none.
+    std::string read_entry(const std::string &section, const std::string &entry,
+                           const std::string &absent, std::size_t longest) const;
+    // Empty when every entry reads back as given; else what was read instead.
+    std::string mismatch(const std::string &section, const Attributes &entries) const;
+    // Empty when neither the section nor the name's line can be read any more.
+    std::string left_behind(const std::string &name) const;
 
     Api api_;
     platform::ProfileRules rules_;

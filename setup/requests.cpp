@@ -30,9 +30,6 @@ constexpr char absent[] = "Quillbay ZET setup: there is no data source of that n
 constexpr char no_driver[] = "Quillbay ZET setup: no driver name to add the data source for";
 constexpr char unstorable[] = "Quillbay ZET setup: a key is empty, or a key or value holds a line "
                               "break, which odbc.ini cannot store";
-constexpr char write_failed[] = "Quillbay ZET setup: the installer could not write the data source";
-constexpr char remove_failed[] =
-    "Quillbay ZET setup: the installer could not remove the data source";
 constexpr char no_extension[] =
     "Quillbay ZET setup: cannot load the setup extension " EXTENSION_FILE_NAME
     " from beside the setup library";
@@ -111,14 +108,9 @@ Outcome store(const Installer &installer, const std::string &name, const char *d
 {
     if (!std::all_of(writes.begin(), writes.end(), storable))
         return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, unstorable);
-    // Only on Add: on an existing data source it would drop the section's other entries.
-    if (driver && !installer.create(name, driver))
-        return failure(ODBC_ERROR_REQUEST_FAILED, write_failed);
-    for (const Attribute &entry : writes) {
-        if (!installer.write(name, entry.key, entry.value))
-            return failure(ODBC_ERROR_REQUEST_FAILED, write_failed);
-    }
-    return success;
+    // The driver only on Add: the section is written afresh then, and keeps its other entries
+    // otherwise.
+    return installer.store(name, driver, writes);
 }
 
 // What the extension is handed for an existing data source: its name, the caller's entries,
@@ -215,7 +207,7 @@ Outcome handle_request(Installer &installer, const Request &request)
     }
 
     if (*action == Action::remove)
-        return installer.remove(name) ? success : failure(ODBC_ERROR_REQUEST_FAILED, remove_failed);
+        return installer.remove(name);
     if (request.window)
         return with_dialog(installer, *action, name, request.driver, given, request.window);
     // No window: no dialog (the ODBC convention); the attributes are the settings.

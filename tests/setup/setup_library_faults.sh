@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The driver's setup library writing odbc.ini under faults, through both installers'
+# SQLConfigDataSource (no window: the attributes are the settings). On a full file system every
+# request fails with ODBC_ERROR_REQUEST_FAILED, a message naming the file, and the file byte for
+# byte as it was; with room, a request changes its own data source and nothing else, also with
+# many writers at once.
+# Usage: setup_library_faults.sh SETUP_LIBRARY UNIXODBC_CALLER [IODBC_CALLER]
+set -euo pipefail
+setup_library=$1
+unixodbc_caller=$2
+iodbc_caller=${3:-}
+
+work=$(mktemp -d)
+full=$work/full
+cleanup() {
+    umount "$full" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$full" "$work/sys"
+# A file system of its own that can be filled: needs root and a kernel that lets us mount.
+if ! mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
+    echo "SKIP: cannot mount a small tmpfs here (needs root)"
+    exit 77
+fi
+
+unset DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
+cat >"$work/sys/odbcinst.ini" <<EOF
+[ODBC Drivers]
+Quillbay ZET = Installed
+
+[Quillbay ZET]
+Driver = /usr/lib/nonexistent/libzetodbc.so
+Setup = $setup_library
+EOF
+
+failures=0
+fail() { echo "FAIL [$installer]: $*"; failures=$((failures + 1)); }
+
+# 35 data sources of about 180 bytes each, listed in [ODBC Data Sources]; one left out with
+# SKIP. Written as iODBC writes (aligned "="), with a comment unixODBC's writer would drop.
+sources() {
+    local skip=${1:-} n
+    echo "; data sources of the accounts team"
+    echo "[ODBC Data Sources]"
+    for n in $(seq -w 1 35); do
+        [ "ds$n" = "$skip" ] || echo "ds$n = Quillbay ZET"
+    done
+    for n in $(seq -w 1 35); do
+        [ "ds$n" = "$skip" ] && continue
+        printf '\n[ds%s]\nDriver      = /usr/lib/nonexistent/libzetodbc.so\n' "$n"
+        printf 'Description = data source %s of the accounts team\n' "$n"
+        printf 'schema_path = /srv/zet/%s/schema\ndata_path   = /srv/zet/%s/data\n' "$n" "$n"
+    done
+}
+
+use_installer() {
+    installer=$1
+    case $installer in
+    unixODBC)
+        caller=("$unixodbc_caller")
+        ;;
+    iODBC)
+        caller=(env "ODBCINSTINI=$work/sys/odbcinst.ini" "SYSODBCINSTINI=$work/sys/odbcinst.ini"
+                "$iodbc_caller")
+        ;;
+    esac
+}
+
+# call REQUEST KEY=VALUE...; sets out and status.
+call() {
+    status=0
+    out=$(cd "$work" && timeout 20 "${caller[@]}" "$1" "Quillbay ZET" "${@:2}" 2>"$work/err") ||
+        status=$?
+}
+
+# Points the user's (or, with "system", the system's) odbc.ini of either installer at file.
+use_file() {
+    local file=$1 scope=$2
+    if [ "$scope" = system ]; then
+        export ODBCINI=$work/user-unused.ini ODBCSYSINI=$(dirname "$file") SYSODBCINI=$file
+    else
+        export ODBCINI=$file ODBCSYSINI=$work/sys SYSODBCINI=$work/sys/odbc.ini
+    fi
+}
+
+on_a_full_disk() {
+    echo "# [$installer] a full file system: nothing changes, the error names the file"
+    # REQUEST (user; system is REQUEST + 3) and attributes.
+    local -a cases=(
+        "2|DSN=ds07 schema_path=/srv/new/schema Description=changed"
+        "1|DSN=ds36 schema_path=/srv/new"
+        "1|DSN=ds07 schema_path=/srv/replaced"
+        "3|DSN=ds07"
+    )
+    local scope entry request attributes
+    for scope in user system; do
+        rm -rf "${full:?}"/*
+        sources >"$full/odbc.ini"
+        cp "$full/odbc.ini" "$work/before"
+        # unixODBC looks for odbcinst.ini beside the system's odbc.ini.
+        cp "$work/sys/odbcinst.ini" "$full/"
+        use_file "$full/odbc.ini" "$scope"
+        # The folder holds the file and its lock; the rest of the space goes to a filler.
+        : >"$full/odbc.ini.lock"
+        dd if=/dev/zero of="$full/filler" bs=1k 2>/dev/null || true
+        for entry in "${cases[@]}"; do
+            IFS='|' read -r request attributes <<<"$entry"
+            [ "$scope" = system ] && request=$((request + 3))
+            # shellcheck disable=SC2086
+            call "$request" $attributes
+            [ "$status" = 1 ] && [[ "$out" == "FALSE 11 "* ]] ||
+                fail "$scope request $request $attributes: exit $status, '$out' $(head -c 300 "$work/err")"
+            grep -qF "$full/odbc.ini" <<<"$out" || fail "$scope request $request: no file named: $out"
+            cmp -s "$work/before" "$full/odbc.ini" ||
+                fail "$scope request $request changed the file: $(diff "$work/before" "$full/odbc.ini" | head -20)"
+        done
+    done
+    rm -rf "${full:?}"/*
+}
+
+with_room() {
+    echo "# [$installer] with room: each request changes its own data source alone"
+    local file=$work/room/odbc.ini
+    mkdir -p "$work/room"
+    use_file "$file" user
+    sources >"$file"
+    call 2 DSN=ds07 Description=changed new_entry=1
+    [ "$out" = TRUE ] || fail "configure: $out $(head -c 300 "$work/err")"
+    sources | sed -e '/^\[ds07\]/,/^$/s/^Description = .*/Description = changed/' \
+        -e '/^\[ds07\]/,/^$/s|^data_path   = .*|&\nnew_entry=1|' >"$work/expected"
+    diff "$work/expected" "$file" >/dev/null || fail "configure: $(diff "$work/expected" "$file")"
+
+    call 3 DSN=ds07
+    [ "$out" = TRUE ] || fail "remove: $out $(head -c 300 "$work/err")"
+    sources ds07 >"$work/expected"
+    diff "$work/expected" "$file" >/dev/null || fail "remove: $(diff "$work/expected" "$file")"
+
+    # Add writes the section afresh; iODBC lists it in [ODBC Data Sources], unixODBC does not.
+    call 1 DSN=ds07 schema_path=/srv/added
+    [ "$out" = TRUE ] || fail "add: $out $(head -c 300 "$work/err")"
+    local expected_driver="Quillbay ZET"
+    [ "$installer" = iODBC ] && expected_driver=/usr/lib/nonexistent/libzetodbc.so
+    {
+        sources ds07
+        printf '\n[ds07]\nDriver=%s\nschema_path=/srv/added\n' "$expected_driver"
+    } >"$work/expected"
+    [ "$installer" = iODBC ] && sed -i 's/^ds35 = Quillbay ZET$/&\nds07=Quillbay ZET/' "$work/expected"
+    diff "$work/expected" "$file" >/dev/null || fail "add: $(diff "$work/expected" "$file")"
+}
+
+# Writers at once, each on a data source of its own: none may lose another's change.
+beside_each_other() {
+    echo "# [$installer] 12 writers at once"
+    local file=$work/busy/odbc.ini n
+    mkdir -p "$work/busy"
+    use_file "$file" user
+    sources >"$file"
+    local -a pids=()
+    for n in $(seq -w 1 12); do
+        (cd "$work" && timeout 60 "${caller[@]}" 2 "Quillbay ZET" "DSN=ds$n" "writer=$n" \
+            >"$work/busy/out$n" 2>&1) &
+        pids+=($!)
+    done
+    for n in "${pids[@]}"; do wait "$n" || true; done
+    for n in $(seq -w 1 12); do
+        [ "$(cat "$work/busy/out$n")" = TRUE ] || fail "writer $n: $(cat "$work/busy/out$n")"
+        [ "$(sed -n "/^\[ds$n\]/,/^\$/p" "$file" | grep -c "^writer=$n\$")" = 1 ] ||
+            fail "writer $n's entry is lost"
+    done
+    [ "$(grep -c '^\[ds' "$file")" = 35 ] || fail "data sources lost: $(grep -c '^\[ds' "$file") left"
+}
+
+installers=(unixODBC)
+[ -n "$iodbc_caller" ] && installers+=(iODBC)
+for each in "${installers[@]}"; do
+    use_installer "$each"
+    on_a_full_disk
+    with_room
+    beside_each_other
+done
+
+echo "$failures failed"
+[ "$failures" = 0 ]
