@@ -1,9 +1,9 @@
 #include "requests.h"
 
 #include "attributes.h"
+#include "caller_window.h"
 #include "dialog_possible.h"
 #include "extension_call.h"
-#include "caller_window.h"
 #include "name_prompt.h"
 #include "stdio_guard.h"
 
