@@ -53,10 +53,12 @@ Reader unixodbc_reader()
     return {SQLSetConfigMode, SQLGetPrivateProfileString};
 }
 
-// iODBC's installer in the same process as unixODBC's: deep binding keeps its calls inside it.
+// iODBC's installer beside unixODBC's, called through the addresses of its own functions, which
+// call its internals directly, not through exported names. (No RTLD_DEEPBIND: the sanitizers
+// refuse it.)
 Reader iodbc_reader()
 {
-    void *library = dlopen("libiodbcinst.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    void *library = dlopen("libiodbcinst.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return {};
     return {reinterpret_cast<decltype(&::SQLSetConfigMode)>(dlsym(library, "SQLSetConfigMode")),
