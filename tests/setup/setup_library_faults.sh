@@ -3,12 +3,13 @@
 # SQLConfigDataSource (no window: the attributes are the settings). On a full file system every
 # request fails with ODBC_ERROR_REQUEST_FAILED, a message naming the file, and the file byte for
 # byte as it was; with room, a request changes its own data source and nothing else, also with
-# many writers at once.
-# Usage: setup_library_faults.sh SETUP_LIBRARY UNIXODBC_CALLER [IODBC_CALLER]
+# many writers at once, dsn-setup --write among them.
+# Usage: setup_library_faults.sh SETUP_LIBRARY DSN_SETUP UNIXODBC_CALLER [IODBC_CALLER]
 set -euo pipefail
 setup_library=$1
-unixodbc_caller=$2
-iodbc_caller=${3:-}
+dsn_setup=$2
+unixodbc_caller=$3
+iodbc_caller=${4:-}
 
 work=$(mktemp -d)
 full=$work/full
@@ -17,7 +18,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$full" "$work/sys"
+mkdir -p "$full" "$work/sys" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME=$work XDG_RUNTIME_DIR=$work/runtime
 # A file system of its own that can be filled: needs root and a kernel that lets us mount.
 if ! mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
     echo "SKIP: cannot mount a small tmpfs here (needs root)"
@@ -149,24 +152,37 @@ with_room() {
     diff "$work/expected" "$file" >/dev/null || fail "add: $(diff "$work/expected" "$file")"
 }
 
-# Writers at once, each on a data source of its own: none may lose another's change.
+# Writers at once, each on a data source of its own: none may lose another's change. Twelve
+# requests through the installer, and six dsn-setup --write (with OK pressed) on the same file.
 beside_each_other() {
-    echo "# [$installer] 12 writers at once"
+    echo "# [$installer] 18 writers at once, 6 of them dsn-setup"
     local file=$work/busy/odbc.ini n
     mkdir -p "$work/busy"
     use_file "$file" user
     sources >"$file"
     local -a pids=()
-    for n in $(seq -w 1 12); do
-        (cd "$work" && timeout 60 "${caller[@]}" 2 "Quillbay ZET" "DSN=ds$n" "writer=$n" \
-            >"$work/busy/out$n" 2>&1) &
+    for n in $(seq -w 1 18); do
+        if [ "$n" -le 12 ]; then
+            (cd "$work" && timeout 60 "${caller[@]}" 2 "Quillbay ZET" "DSN=ds$n" "writer=$n" \
+                >"$work/busy/out$n" 2>&1) &
+        else
+            (cd "$work" && timeout 60 "$dsn_setup" --dsn "ds$n" --write --accept --offscreen \
+                >"$work/busy/out$n" 2>&1) &
+        fi
         pids+=($!)
     done
     for n in "${pids[@]}"; do wait "$n" || true; done
-    for n in $(seq -w 1 12); do
-        [ "$(cat "$work/busy/out$n")" = TRUE ] || fail "writer $n: $(cat "$work/busy/out$n")"
-        [ "$(sed -n "/^\[ds$n\]/,/^\$/p" "$file" | grep -c "^writer=$n\$")" = 1 ] ||
-            fail "writer $n's entry is lost"
+    for n in $(seq -w 1 18); do
+        local section
+        section=$(sed -n "/^\[ds$n\]/,/^\$/p" "$file")
+        if [ "$n" -le 12 ]; then
+            [ "$(cat "$work/busy/out$n")" = TRUE ] || fail "writer $n: $(cat "$work/busy/out$n")"
+            [ "$(grep -c "^writer=$n\$" <<<"$section")" = 1 ] || fail "writer $n's entry is lost"
+        else
+            grep -qx 'SQICOUNT=1' "$work/busy/out$n" || fail "dsn-setup $n: $(cat "$work/busy/out$n")"
+            [ "$(grep -c '^SQICOUNT=1$' <<<"$section")" = 1 ] || fail "dsn-setup $n's entries are lost"
+        fi
+        grep -q '^Description = data source' <<<"$section" || fail "ds$n lost its own entries"
     done
     [ "$(grep -c '^\[ds' "$file")" = 35 ] || fail "data sources lost: $(grep -c '^\[ds' "$file") left"
 }
