@@ -22,10 +22,9 @@ mkdir -p "$full" "$work/sys" "$work/runtime"
 chmod 700 "$work/runtime"
 export HOME=$work XDG_RUNTIME_DIR=$work/runtime
 # A file system of its own that can be filled: needs root and a kernel that lets us mount.
-if ! mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null; then
-    echo "SKIP: cannot mount a small tmpfs here (needs root)"
-    exit 77
-fi
+# Without it the other cases still run, and the test counts as skipped.
+can_fill=yes
+mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null || can_fill=
 
 unset DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
 cat >"$work/sys/odbcinst.ini" <<EOF
@@ -191,10 +190,14 @@ installers=(unixODBC)
 [ -n "$iodbc_caller" ] && installers+=(iODBC)
 for each in "${installers[@]}"; do
     use_installer "$each"
-    on_a_full_disk
+    [ -n "$can_fill" ] && on_a_full_disk
     with_room
     beside_each_other
 done
 
 echo "$failures failed"
-[ "$failures" = 0 ]
+[ "$failures" = 0 ] || exit 1
+if [ -z "$can_fill" ]; then
+    echo "SKIP: the full file system: cannot mount a small tmpfs here (needs root)"
+    exit 77
+fi
