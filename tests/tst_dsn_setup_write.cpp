@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -542,6 +543,19 @@ QByteArray acl_with_nobody_reading()
     return acl;
 }
 
+// Whether the user nobody can read path, asked of cat run as nobody; nothing when this process
+// cannot change its user.
+std::optional<bool> nobody_can_read(const QString &path)
+{
+    if (::geteuid() != 0)
+        return {};
+    QProcess cat;
+    cat.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "cat", path});
+    if (!cat.waitForFinished(10000))
+        return {};
+    return cat.exitStatus() == QProcess::NormalExit && cat.exitCode() == 0;
+}
+
 // Whether the test process can take the lock on file's lock file at once.
 bool lock_free(const QString &file)
 {
@@ -561,6 +575,8 @@ void DsnSetupWrite::new_file_never_more_open_than_old()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    // Others may pass through the folder, as through a home folder.
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0711), 0);
     const QString file = folder.filePath("odbc.ini");
     write_file(file, "[target]\nPWD=secret\n");
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
@@ -576,6 +592,7 @@ void DsnSetupWrite::new_file_never_more_open_than_old()
     const QString temporary = folder.filePath(made.first());
     QVERIFY(eventually([&] { return read_file(temporary).contains("PWD=secret"); }));
     QCOMPARE(mode_of(temporary) & 077, mode_t(0));
+    QCOMPARE(nobody_can_read(temporary).value_or(false), false);
     writer->kill();
     writer->waitForFinished(10000);
     // What a kill in that moment leaves behind.
@@ -590,6 +607,7 @@ void DsnSetupWrite::keeps_acl_and_attributes()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0711), 0);
     const QString file = folder.filePath("odbc.ini");
     const QByteArray name = QFile::encodeName(file);
     write_file(file, "[target]\nPWD=secret\n");
@@ -608,6 +626,7 @@ void DsnSetupWrite::keeps_acl_and_attributes()
     QCOMPARE(attribute_of(file, "system.posix_acl_access"), stored_acl);
     QCOMPARE(attribute_of(file, "user.note"), QByteArray("kept"));
     QCOMPARE(mode_of(file), mode);
+    QCOMPARE(nobody_can_read(file).value_or(true), true);
 }
 
 // A write that does not read back is undone only while the file is still the one dsn-setup
