@@ -353,7 +353,8 @@ void HostProcesses::host_locale_data()
 
     const QStringList offscreen{"QT_QPA_PLATFORM=offscreen"};
     const QStringList gtk3_on_x =
-        clear + QStringList{"DISPLAY=" + x_server.display(), "QT_QPA_PLATFORMTHEME=gtk3"};
+        clear +
+        QStringList{"DISPLAY=" + x_server.display(), "QT_QPA_PLATFORMTHEME=gtk3", "NO_AT_BRIDGE=1"};
     const QByteArray german = "de_DE.UTF-8 3,25 300 global";
     const QByteArray numbers_in_c =
         "LC_CTYPE=de_DE.UTF-8;LC_NUMERIC=C;LC_TIME=de_DE.UTF-8;LC_COLLATE=de_DE.UTF-8;"
@@ -365,7 +366,8 @@ void HostProcesses::host_locale_data()
     QTest::newRow("the environment's") << QStringList{"LC_ALL="} << offscreen << german;
     QTest::newRow("the environment's, numbers in C")
         << QStringList{"LC_ALL=", "LC_NUMERIC=C"} << offscreen << numbers_in_c;
-    // GTK sets the locale too as Qt's GTK 3 theme starts it.
+    // GTK sets the locale too as Qt's GTK 3 theme starts it (here without its accessibility
+    // bridge, whose allocations live until exit).
     QTest::newRow("never set, GTK 3 theme on X")
         << QStringList{} << gtk3_on_x << QByteArray("C 3.25 325 global");
     QTest::newRow("numbers in C, GTK 3 theme on X")
