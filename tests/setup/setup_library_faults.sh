@@ -151,6 +151,30 @@ with_room() {
     diff "$work/expected" "$file" >/dev/null || fail "add: $(diff "$work/expected" "$file")"
 }
 
+# Files the caller may not write, with root's permission override dropped: the request fails,
+# the file stays. unixODBC refuses a file it cannot open for writing itself, before the setup
+# library is called (FALSE 1); any error of ours names the file.
+without_permission() {
+    echo "# [$installer] no permission"
+    local folder=$work/locked file=$work/locked/odbc.ini kind
+    for kind in "a file nobody may write" "a folder nobody may write"; do
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        use_file "$file" user
+        sources >"$file"
+        cp "$file" "$work/before"
+        if [ "$kind" = "a file nobody may write" ]; then chmod 444 "$file"; else chmod 555 "$folder"; fi
+        status=0
+        out=$(cd "$work" && setpriv --inh-caps=-dac_override,-dac_read_search \
+            --bounding-set=-dac_override,-dac_read_search "${caller[@]}" 2 "Quillbay ZET" \
+            DSN=ds07 Description=changed 2>"$work/err") || status=$?
+        chmod 755 "$folder"
+        [ "$status" = 1 ] && [[ "$out" == FALSE* ]] || fail "$kind: exit $status, '$out'"
+        [[ "$out" != "FALSE 11 "* ]] || grep -qF "$file" <<<"$out" || fail "$kind: no file named: $out"
+        cmp -s "$work/before" "$file" || fail "$kind: the file changed"
+    done
+}
+
 # Writers at once, each on a data source of its own: none may lose another's change. Twelve
 # requests through the installer, and six dsn-setup --write (with OK pressed) on the same file.
 beside_each_other() {
@@ -192,6 +216,7 @@ for each in "${installers[@]}"; do
     use_installer "$each"
     [ -n "$can_fill" ] && on_a_full_disk
     with_room
+    without_permission
     beside_each_other
 done
 
