@@ -224,7 +224,8 @@ void DsnSetup::write_refused_data()
     const QString folder = work.filePath("a-folder");
     // clang-format off
     QTest::newRow("bracket in the name") << QStringList{"--dsn", "bad]name"} << QString() << 2 << QByteArray("not a data source name the ODBC installer accepts: \"bad]name\"");
-    QTest::newRow("name too long") << QStringList{"--dsn", QString(33, 'n')} << QString() << 2 << QByteArray("at most 32 characters");
+    QTest::newRow("name too long") << QStringList{"--dsn", QString(33, 'n')} << QString() << 2 << QByteArray("at most 32 bytes");
+    QTest::newRow("the installers' list as the name") << QStringList{"--dsn", "odbc data sources"} << QString() << 2 << QByteArray("a section the ODBC installers keep for themselves");
     QTest::newRow("empty name") << QStringList{"--dsn", ""} << QString() << 2 << QByteArray("not a data source name");
     QTest::newRow("line break in a value") << QStringList{"--dsn", "broken", "schema_path=/a\nb=c"} << QString() << 2 << QByteArray("the value of schema_path holds a line break");
     QTest::newRow("odbc.ini cannot be written") << QStringList{"--dsn", "blocked"} << blocked << 3 << QByteArray("cannot store the settings in " + QFile::encodeName(blocked) + ", which stays as it was: ");

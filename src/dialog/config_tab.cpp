@@ -28,10 +28,12 @@ void Setup::build_config_tab()
                       QT_TR_NOOP("Where to memo column working files"), 90, &Setup::select_blob},
                      blob_browse);
     sort_spin = add_spin_row("sort_spin", QT_TR_NOOP("Sort RAM Buffer:"),
-                             QT_TR_NOOP("Amount of RAM to allocate for sorting"), 120, 4, 64000, 4,
+                             QT_TR_NOOP("Amount of RAM to allocate for sorting"), 120,
+                             settings::sort_mem_range.minimum, settings::sort_mem_range.maximum, 4,
                              QT_TR_NOOP(" Kb"));
     rs_spin = add_spin_row("rs_spin", QT_TR_NOOP("Result Set Cache:"),
-                           QT_TR_NOOP("Number of rows to cache in RAM"), 150, 512, 32000, 128,
+                           QT_TR_NOOP("Number of rows to cache in RAM"), 150,
+                           settings::rs_mem_range.minimum, settings::rs_mem_range.maximum, 128,
                            QT_TR_NOOP(" Rows"));
     tab_widget->addTab(config_page, tr("Configuration"));
 }

@@ -34,6 +34,15 @@ inline constexpr int path_max_bytes = 128;
 inline constexpr Setting sort_mem_setting{"sort_mem_size", "SORT_MEM_SIZE", "4"};
 inline constexpr Setting rs_mem_setting{"rs_mem_size", "RS_MEM_SIZE", "512"};
 
+// What the dialog's spin boxes of rows 6 and 7 hold.
+struct NumberRange
+{
+    int minimum;
+    int maximum;
+};
+inline constexpr NumberRange sort_mem_range{4, 64000};
+inline constexpr NumberRange rs_mem_range{512, 32000};
+
 // Its presence marks an existing data source; its value names the ODBC.INI section.
 inline constexpr char data_source_key[] = "DSN";
 
