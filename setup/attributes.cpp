@@ -19,6 +19,15 @@ Attributes parse_attributes(const char *text)
     return attributes;
 }
 
+const char *entry_without_equals(const char *text)
+{
+    for (const char *entry = text; entry && *entry; entry += std::strlen(entry) + 1) {
+        if (!std::strchr(entry, '='))
+            return entry;
+    }
+    return nullptr;
+}
+
 const std::string *find_attribute(const Attributes &attributes, const char *key)
 {
     for (const Attribute &attribute : attributes) {

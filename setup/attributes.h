@@ -19,6 +19,10 @@ using Attributes = std::vector<Attribute>;
 // Null gives none.
 Attributes parse_attributes(const char *text);
 
+// The first entry of text without an '=' (a key without a value, which no entry can hold), or
+// null when there is none.
+const char *entry_without_equals(const char *text);
+
 // The value of the first entry whose key matches without regard to ASCII case, or null.
 const std::string *find_attribute(const Attributes &attributes, const char *key);
 

@@ -33,6 +33,11 @@ qbzetext_complete_info_fn extension_entry()
 
 } // namespace
 
+bool extension_available()
+{
+    return extension_entry() != nullptr;
+}
+
 ExtensionResult run_extension(const Attributes &attributes)
 {
     ExtensionResult result;

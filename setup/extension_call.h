@@ -15,6 +15,9 @@ struct ExtensionResult
     std::optional<Attributes> pairs;
 };
 
+// Whether the extension loads, so that its absence is told before the user types anything.
+bool extension_available();
+
 ExtensionResult run_extension(const Attributes &attributes);
 
 } // namespace setup

@@ -3,14 +3,18 @@
 #include "attributes.h"
 #include "caller_window.h"
 #include "dialog_possible.h"
+#include "entry_rules.h"
 #include "extension_call.h"
 #include "name_prompt.h"
 #include "stdio_guard.h"
 
 #include "settings/profile_entries.h"
 #include "settings/settings_table.h"
+#include "storable_text.h"
 
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -36,12 +40,14 @@ constexpr char no_extension[] =
 constexpr char unusable_files[] = "Quillbay ZET setup: an odbc.ini file the installer would use is "
                                   "not a regular file (a FIFO, a device or a directory)";
 constexpr char cancelled[] = "Quillbay ZET setup: cancelled by the user";
-
-// Shown in the name prompt.
-constexpr char prompt_empty[] = "Enter a name for the data source.";
-constexpr char prompt_invalid[] = "The ODBC installer does not take this name: at most 32 "
-                                  "characters, none of []{}(),;?*=!@\\";
-constexpr char prompt_taken[] = "A data source of this name exists already.";
+constexpr char no_value[] = "Quillbay ZET setup: an attribute has no \"=\" and so no value, which "
+                            "odbc.ini cannot store";
+constexpr char unstorable_entry_text[] =
+    "Quillbay ZET setup: an entry cannot be stored in odbc.ini "
+    "as given";
+constexpr char cannot_replace[] = "Quillbay ZET setup: this user cannot replace the odbc.ini file "
+                                  "of the request";
+constexpr char prefix[] = "Quillbay ZET setup: ";
 
 std::optional<Action> action_of(WORD type, bool &system)
 {
@@ -69,6 +75,90 @@ bool storable(const Attribute &entry)
         return text.find_first_of("\r\n") != std::string::npos;
     };
     return !entry.key.empty() && !line_break(entry.key) && !line_break(entry.value);
+}
+
+// The first file this installer would read that is there but not a regular file (after links).
+std::string unusable_file(const Installer &installer)
+{
+    for (const std::string &file : platform::odbc_ini_files(installer.profile_rules())) {
+        struct stat status
+        {
+        };
+        if (stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return file;
+    }
+    return {};
+}
+
+// Why this user cannot put a new file in place of the one the request writes (the writer
+// replaces it by a new one beside it, in its folder, after links), or empty. Only as honest as
+// access(): the write itself still reports what it meets.
+std::string replace_error(const std::string &file)
+{
+    if (file.empty())
+        return {};
+    std::string target = file;
+    if (char *resolved = realpath(file.c_str(), nullptr)) {
+        target = resolved;
+        free(resolved);
+    }
+    const std::string::size_type slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : target.substr(0, slash);
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "this user cannot write to " + folder + ", where " + target +
+               " is replaced; nothing was asked or written";
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+        return "this user cannot write to " + target + "; nothing was asked or written";
+    return {};
+}
+
+odbc_ini::NameCheck name_check(const Installer &installer)
+{
+    return [&installer](const char *name) { return installer.valid_name(name); };
+}
+
+// The prompt's verdict on a name: the rules the installer is measured by, then its files.
+NameVerdict judge_name(const Installer &installer, const std::string &name)
+{
+    if (name.empty())
+        return {NameVerdict::empty};
+    const odbc_ini::NameCheck accepts = name_check(installer);
+    switch (odbc_ini::data_source_name_fault(QByteArray::fromStdString(name), accepts)) {
+    case odbc_ini::NameFault::installer_refuses: {
+        const int longest = odbc_ini::longest_accepted_name(accepts);
+        const int bytes = int(name.size());
+        return {bytes > longest ? NameVerdict::too_long : NameVerdict::refused_character, bytes,
+                longest};
+    }
+    case odbc_ini::NameFault::reserved:
+        return {NameVerdict::reserved};
+    case odbc_ini::NameFault::blank_at_end:
+        return {NameVerdict::blank_at_end};
+    case odbc_ini::NameFault::line_break:
+        return {NameVerdict::line_break};
+    case odbc_ini::NameFault::none:
+        break;
+    }
+    return {installer.exists(name) ? NameVerdict::taken : NameVerdict::acceptable};
+}
+
+// unixODBC's reader cuts long lines; iODBC's reads any length.
+qsizetype longest_line(const Installer &installer)
+{
+    return installer.profile_rules() == platform::ProfileRules::unixodbc
+               ? odbc_ini::unixodbc_longest_line
+               : odbc_ini::any_length;
+}
+
+Outcome refused_entries(const Installer &installer, const Attributes &entries)
+{
+    const std::string why = unstorable_entry(entries, longest_line(installer));
+    if (why.empty())
+        return success;
+    return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE,
+                   lasting_message(prefix + why + "; nothing is written", unstorable_entry_text));
 }
 
 // The caller's attributes that are stored as given: the name is the section's, and Driver=
@@ -141,19 +231,22 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
     keep_stdio_off_x_connections();
     if (const char *why = why_no_dialog())
         return failure(ODBC_ERROR_REQUEST_FAILED, why);
+    // What can fail without the user is told before the user fills anything in.
+    if (!extension_available())
+        return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
+    const std::string unreplaceable = replace_error(installer.profile_file());
+    if (!unreplaceable.empty())
+        return failure(ODBC_ERROR_REQUEST_FAILED,
+                       lasting_message(prefix + unreplaceable, cannot_replace));
     const CallerWindow caller(window);
 
     Attributes list;
     if (action == Action::add) {
-        if (name.empty() || !installer.valid_name(name) || installer.exists(name)) {
-            const auto asked =
-                ask_data_source_name(name, [&](const std::string &candidate) -> const char * {
-                    if (candidate.empty())
-                        return prompt_empty;
-                    if (!installer.valid_name(candidate))
-                        return prompt_invalid;
-                    return installer.exists(candidate) ? prompt_taken : nullptr;
-                });
+        const auto judge = [&](const std::string &candidate) {
+            return judge_name(installer, candidate);
+        };
+        if (judge(name).reason != NameVerdict::acceptable) {
+            const auto asked = ask_data_source_name(name, judge);
             if (!asked)
                 return failure(ODBC_ERROR_USER_CANCELED, cancelled);
             name = *asked;
@@ -169,8 +262,11 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
         return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
     if (!result.pairs)
         return failure(ODBC_ERROR_USER_CANCELED, cancelled);
-    return store(installer, name, action == Action::add ? driver : nullptr,
-                 profile_writes(given, *result.pairs));
+    const Attributes writes = profile_writes(given, *result.pairs);
+    const Outcome refused = refused_entries(installer, writes);
+    if (!refused.succeeded)
+        return refused;
+    return store(installer, name, action == Action::add ? driver : nullptr, writes);
 }
 
 } // namespace
@@ -183,7 +279,12 @@ Outcome handle_request(Installer &installer, const Request &request)
         return failure(ODBC_ERROR_INVALID_REQUEST_TYPE, unknown_request);
     installer.choose_mode(system);
     if (!installer.profile_files_usable())
-        return failure(ODBC_ERROR_REQUEST_FAILED, unusable_files);
+        return failure(ODBC_ERROR_REQUEST_FAILED,
+                       lasting_message(prefix + unusable_file(installer) +
+                                           " is an odbc.ini file the installer would use, and it "
+                                           "is not a regular file (a FIFO, a device or a "
+                                           "directory)",
+                                       unusable_files));
 
     const Attributes attributes = parse_attributes(request.attributes);
     const std::string *dsn = find_attribute(attributes, settings::data_source_key);
@@ -192,16 +293,22 @@ Outcome handle_request(Installer &installer, const Request &request)
     const bool add = *action == Action::add;
     if (add && (!request.driver || !*request.driver))
         return failure(ODBC_ERROR_INVALID_NAME, no_driver);
-    if (!std::all_of(given.begin(), given.end(), storable))
-        return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, unstorable);
+    if (entry_without_equals(request.attributes))
+        return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, no_value);
+    const Outcome refused = refused_entries(installer, given);
+    if (!refused.succeeded)
+        return refused;
 
     // A dialog only asks for a missing name on Add; everything else needs a good one.
     const bool prompt_may_ask = add && request.window;
     if (!prompt_may_ask) {
         if (name.empty())
             return failure(ODBC_ERROR_INVALID_DSN, no_name);
-        if (!installer.valid_name(name))
-            return failure(ODBC_ERROR_INVALID_DSN, invalid_name);
+        const QString error = odbc_ini::data_source_name_error(QByteArray::fromStdString(name),
+                                                               name_check(installer));
+        if (!error.isEmpty())
+            return failure(ODBC_ERROR_INVALID_DSN,
+                           lasting_message(prefix + error.toStdString(), invalid_name));
         if (!add && !installer.exists(name))
             return failure(ODBC_ERROR_INVALID_DSN, absent);
     }

@@ -10,14 +10,17 @@ source_dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-catalogues=("$source_dir"/translations/qbzetext_*.ts)
+# The setup library's prompt has catalogues of its own, in translations/setup/.
+catalogues=("$source_dir"/translations/qbzetext_*.ts "$source_dir"/translations/setup/qbzetext_*.ts)
 [ -e "${catalogues[0]}" ] || { echo "no catalogue in $source_dir/translations"; exit 1; }
 
 status=0
 for catalogue in "${catalogues[@]}"; do
-    copy="$work/$(basename "$catalogue")"
+    sources="$source_dir/src"
+    [ "$(basename "$(dirname "$catalogue")")" = setup ] && sources="$source_dir/setup"
+    copy="$work/$(basename "$sources")-$(basename "$catalogue")"
     cp "$catalogue" "$copy"
-    "$lupdate" -silent -locations none "$source_dir/src" -ts "$copy" >"$work/lupdate.log" 2>&1 || {
+    "$lupdate" -silent -locations none "$sources" -ts "$copy" >"$work/lupdate.log" 2>&1 || {
         cat "$work/lupdate.log"
         exit 1
     }

@@ -4,6 +4,7 @@
 # the setup dialog shows in a real X server and xdotool works it. odbcinst -q and the files
 # themselves tell what was stored.
 # Usage: setup_library_in_x.sh SETUP_LIBRARY UNIXODBC_CALLER [IODBC_CALLER]
+# With SETUP_SHOTS set to a folder, pictures of the name prompt's messages are saved there.
 set -euo pipefail
 setup_library=$1
 unixodbc_caller=$2
@@ -124,6 +125,12 @@ find_window() {
 }
 
 x() { DISPLAY=$display xdotool "$@"; }
+# shoot NAME: a picture of the screen into $SETUP_SHOTS, when set.
+shoot() {
+    [ -n "${SETUP_SHOTS:-}" ] || return 0
+    sleep 0.3
+    DISPLAY=$display import -window root "$SETUP_SHOTS/$1-$installer.png"
+}
 click() { x mousemove --window "$1" "$2" "$3" click 1; }
 
 setup_dialog='^Quillbay DSN Setup$'
@@ -142,6 +149,81 @@ expect_true() {
 expect_false() {
     [ "$status" = 1 ] && [[ "$out" == "FALSE $2 "* ]] ||
         fail "$1: expected error $2, got exit $status, '$out' $(head -c 500 "$work/err")"
+}
+
+# repeat TEXT COUNT: TEXT COUNT times over.
+repeat() { local text=''; for _ in $(seq "$2"); do text+=$1; done; printf %s "$text"; }
+
+# The longest name each installer's SQLValidDSN takes, in bytes, and the longest entry line its
+# reader gives back whole (unixODBC: 999 bytes, as "key=value" is written; iODBC any length).
+longest_name() { [ "$installer" = iODBC ] && echo 31 || echo 32; }
+
+# Names and entries that odbc.ini cannot hold as given, or that would come back as something
+# else, are refused before anything is written; run between the copies of the files and cmp.
+refusals() {
+    local too_long
+    too_long=$(repeat n $(($(longest_name) + 1)))
+    # WHAT|REQUEST|CODE, then the attributes, one an argument.
+    refuse() {
+        local what=$1 request=$2 code=$3
+        shift 3
+        call "$request" "Quillbay ZET" "$@"
+        expect_false "$what" "$code"
+    }
+    refuse "a name with blanks at its ends" 1 9 "DSN= b3 " x=1
+    refuse "a name with a blank at its end, system" 4 9 "DSN=b3 " x=1
+    refuse "a name one byte too long" 1 9 "DSN=$too_long" x=1
+    refuse "the list of data sources as a name" 1 9 "DSN=ODBC Data Sources" x=1
+    refuse "the list, in another case" 2 9 "DSN=odbc data sources" x=1
+    refuse "the driver manager's section as a name" 1 9 "DSN=ODBC" x=1
+    refuse "an entry without =" 2 8 DSN=plain justakey
+    refuse "a key with a blank at an end" 2 8 DSN=plain "key =1"
+    refuse "a key that opens a section" 2 8 DSN=plain "[key=1"
+    refuse "a key that is a comment" 2 8 DSN=plain "#key=1"
+    refuse "a key that is a comment (;)" 1 8 DSN=fresh ";key=1"
+    refuse "a value with a blank at an end" 2 8 DSN=plain "x=1 "
+    refuse "a number that is none" 1 8 DSN=fresh sort_mem_size=abc
+    refuse "a number with more after it" 2 8 DSN=plain sort_mem_size=12kb
+    refuse "a number above its range" 2 8 DSN=plain RS_MEM_SIZE=999999
+    refuse "a number below its range" 2 8 DSN=plain rs_mem_size=511
+    refuse "an empty number" 2 8 DSN=plain SORT_MEM_SIZE=
+    if [ "$installer" = unixODBC ]; then
+        refuse "a value longer than the reader takes" 2 8 DSN=plain \
+            "Description=$(repeat d 100000)"
+        refuse "a line one byte longer than the reader takes" 2 8 DSN=plain \
+            "Description=$(repeat d 988)"
+    fi
+}
+
+# The edges that are taken, stored and read back whole.
+longest_accepted() {
+    local name
+    name=$(repeat l "$(longest_name)")
+    call 1 "Quillbay ZET" "DSN=$name" sort_mem_size=64000 rs_mem_size=512
+    expect_true "the longest name"
+    has_entry "$name" sort_mem_size=64000 && has_entry "$name" rs_mem_size=512 ||
+        fail "the longest name stored: $(query "$name")"
+    call 3 "Quillbay ZET" "DSN=$name"
+    expect_true "remove the longest name"
+    # "Default" is the data source a driver manager connects to without a name: a real one.
+    call 1 "Quillbay ZET" DSN=Default x=1
+    expect_true "the default data source"
+    call 3 "Quillbay ZET" DSN=Default
+    if [ "$installer" = unixODBC ]; then
+        local longest
+        longest=$(repeat d 987)
+        call 2 "Quillbay ZET" DSN=plain "Description=$longest"
+        expect_true "the longest line"
+        # odbcinst -q itself cuts values at 500 bytes: the file tells.
+        grep -qx "Description *= *$longest" "$ODBCINI" || fail "the longest line was not stored whole"
+    else
+        local long
+        long=$(repeat d 100000)
+        call 2 "Quillbay ZET" DSN=plain "Description=$long"
+        expect_true "a long value"
+        grep -qx "Description *= *$long" "$ODBCINI" || fail "the long value was not stored whole"
+    fi
+    call 2 "Quillbay ZET" DSN=plain Description=kept
 }
 
 without_window() {
@@ -166,7 +248,7 @@ without_window() {
         fail "configure stored: $(query plain)"
     ! has_key plain SCHEMA_PATH || fail "an upper-case entry was stored"
 
-    call 4 "Quillbay ZET" DSN=sysplain rs_mem_size=9
+    call 4 "Quillbay ZET" DSN=sysplain rs_mem_size=900
     expect_true "add a system data source"
     grep -q '^\[sysplain\]' "$work/sys/odbc.ini" || fail "not in the system file"
     ! grep -q '^\[sysplain\]' "$ODBCINI" || fail "a system data source in the user's file"
@@ -189,6 +271,7 @@ without_window() {
         "2|8|DSN=plain =no-key"
     )
     cp "$ODBCINI" "$work/before"
+    cp "$work/sys/odbc.ini" "$work/sys-before"
     local entry request code attributes
     for entry in "${cases[@]}"; do
         IFS='|' read -r request code attributes <<<"$entry"
@@ -206,7 +289,10 @@ lines"
     done
     call --direct "$setup_library" 5 "Quillbay ZET" DSN=missing
     expect_false "direct system configure of a missing data source" 9
+    refusals
     cmp -s "$work/before" "$ODBCINI" || fail "a refused request changed odbc.ini"
+    cmp -s "$work/sys-before" "$work/sys/odbc.ini" || fail "a refused request changed the system file"
+    longest_accepted
 }
 
 with_window() {
@@ -312,6 +398,91 @@ with_window() {
         fail "the prompt never showed: $(head -c 2000 "$work/err")"
     fi
 
+    echo "# [$installer] given names the prompt cannot take: shown whole, with the reason at once"
+    local longest given
+    longest=$(longest_name)
+    given=$(repeat g 40)
+    start 1 "Quillbay ZET" "DSN=$given"
+    if window=$(find_window "$name_prompt"); then
+        shoot "prompt-too-long"
+        x key Return
+        sleep 0.5
+        find_window "$name_prompt" >/dev/null && ! x search --onlyvisible --name "$setup_dialog" \
+            >/dev/null 2>&1 || fail "a name too long was taken"
+        # The field holds all 40: less the bytes beyond the installer's limit, the name fits.
+        click "$window" "${prompt_field[@]}"
+        x key End
+        for _ in $(seq $((40 - longest))); do x key BackSpace; done
+        x key Return
+        if window=$(find_window "$setup_dialog"); then
+            click "$window" "${ok_button[@]}"
+        else
+            fail "no setup dialog after the name was shortened"
+        fi
+        finish
+        expect_true "add under the shortened name"
+        has_key "$(repeat g "$longest")" Driver || fail "not stored under the name left: $(cat "$ODBCINI")"
+        ! grep -q "^\[g\{$((longest + 1)),\}\]" "$ODBCINI" || fail "stored under a longer name"
+    else
+        finish
+        fail "the prompt never showed: $(head -c 2000 "$work/err")"
+    fi
+    # A name of two-byte letters: the installer counts bytes, and so does the prompt.
+    start 1 "Quillbay ZET" "DSN=$(repeat ä 20)"
+    if window=$(find_window "$name_prompt"); then
+        shoot "prompt-letters"
+        click "$window" "${prompt_field[@]}"
+        x key End
+        for _ in $(seq $((20 - longest / 2))); do x key BackSpace; done
+        x key Return
+        if window=$(find_window "$setup_dialog"); then
+            click "$window" "${ok_button[@]}"
+        else
+            fail "no setup dialog after $((longest / 2)) letters"
+        fi
+        finish
+        expect_true "add a name of two-byte letters"
+        has_key "$(repeat ä $((longest / 2)))" Driver || fail "letters: $(cat "$ODBCINI")"
+    else
+        finish
+        fail "the prompt never showed: $(head -c 2000 "$work/err")"
+    fi
+    # A given name that exists: the reason shows before anything is pressed (in the picture).
+    start 1 "Quillbay ZET" DSN=typed
+    if window=$(find_window "$name_prompt"); then
+        shoot "prompt-taken"
+        x key Escape
+        finish
+        expect_false "cancel the prompt" 16
+    else
+        finish
+        fail "the prompt never showed for a taken name: $(head -c 2000 "$work/err")"
+    fi
+    # In German.
+    (cd "$work" && exec env DISPLAY="$display" LANGUAGE=de "${caller[@]}" --window 1 \
+        "Quillbay ZET" "DSN=ODBC" >"$work/out" 2>"$work/err") &
+    app_pid=$!
+    if window=$(find_window "^Neue Quillbay-ZET-Datenquelle$"); then
+        shoot "prompt-reserved-de"
+        x key Escape
+        finish
+        expect_false "cancel the German prompt" 16
+    else
+        finish
+        fail "no German prompt: $(head -c 2000 "$work/err")"
+    fi
+
+    echo "# [$installer] what fails without the user fails before the user types"
+    # A system data source where this user cannot replace the system's file: said at once,
+    # before the dialog (a dialog would wait for the timeout).
+    chmod 755 "$work"
+    status=0
+    out=$(cd "$work" && DISPLAY=$display timeout 20 setpriv --reuid=65534 --regid=65534 \
+        --clear-groups -- "${caller[@]}" --window 5 "Quillbay ZET" DSN=sysdlg 2>"$work/err") ||
+        status=$?
+    expect_false "a system data source as another user" 11
+    grep -q "cannot write to $work/sys" <<<"$out" || fail "the message: $out"
+
     echo "# [$installer] no dialog possible: refused at once"
     call --window 2 "Quillbay ZET" DSN=typed
     expect_false "no display" 11
@@ -327,10 +498,14 @@ with_window() {
         "Quillbay ZET" DSN=typed
     expect_false "no extension beside the library" 11
     grep -q 'cannot load the setup extension' <<<"$out" || fail "the message: $out"
+    # Add without a name: said before the prompt asks for one (which would wait for the timeout).
+    DISPLAY=$display call --window --direct "$work/alone/$(basename "$setup_library")" 1 \
+        "Quillbay ZET"
+    expect_false "no extension, before the prompt" 11
     # An odbc.ini that is a device would keep the installer reading (or writing) for ever.
     ODBCINI=/dev/zero call 1 "Quillbay ZET" DSN=device schema_path=/srv/d
     expect_false "odbc.ini a device" 11
-    grep -q 'not a regular file' <<<"$out" || fail "the message: $out"
+    grep -q '/dev/zero .*not a regular file' <<<"$out" || fail "the message: $out"
 
     echo "# [$installer] Remove with a window: no dialog"
     call --window 3 "Quillbay ZET" DSN=prompted
