@@ -124,7 +124,7 @@ int refuse_close(void *, void *, void *)
 constexpr int match_signal = 1 << 0;
 constexpr int match_unblocked = 1 << 5;
 
-// Makes each top-level widget without a parent that is shown while it lives transient for the
+// Makes each dialog or window without a parent that is shown while it lives transient for the
 // caller's window, and centres it on that window unless it was placed already. Show comes
 // before the native window maps, so the window manager reads WM_TRANSIENT_FOR and the position
 // with the map request. Qt knows no geometry of a foreign window, so GDK tells the caller's.
@@ -142,7 +142,10 @@ public:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         QWindow *window = widget->windowHandle();
-        if (!widget->isWindow() || widget->parentWidget() || !window || window->transientParent())
+        // Dialogs and plain windows only: a menu or a tooltip keeps its own place.
+        const Qt::WindowType type = widget->windowType();
+        if ((type != Qt::Dialog && type != Qt::Window) || widget->parentWidget() || !window ||
+            window->transientParent())
             return false;
         window->setTransientParent(caller_);
         // Moving marks the widget as placed, which keeps QDialog from centring it on the screen.
