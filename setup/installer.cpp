@@ -14,9 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <deque>
 #include <initializer_list>
-#include <mutex>
 #include <vector>
 
 namespace setup {
@@ -61,14 +59,9 @@ constexpr char unknown_driver[] =
     "Quillbay ZET setup: the installer knows no driver of that name (odbcinst.ini has no Driver= "
     "for it)";
 
-// A message the installer may keep a pointer to for the rest of the process.
-const char *lasting(const std::string &message)
-{
-    static std::mutex guard;
-    static std::deque<std::string> messages;
-    const std::lock_guard<std::mutex> lock(guard);
-    return messages.emplace_back(message_prefix + message).c_str();
-}
+// Given when too many messages of their own were kept already.
+constexpr char write_failed[] =
+    "Quillbay ZET setup: cannot store the settings in odbc.ini, which stays as it was";
 
 QByteArray bytes(const std::string &text)
 {
@@ -134,7 +127,8 @@ Outcome outcome_of(const odbc_ini::WriteResult &result)
 {
     if (result.file == odbc_ini::WriteResult::File::written)
         return success;
-    return failure(ODBC_ERROR_REQUEST_FAILED, lasting(result.message.toStdString()));
+    return failure(ODBC_ERROR_REQUEST_FAILED,
+                   lasting_message(message_prefix + result.message.toStdString(), write_failed));
 }
 
 } // namespace
