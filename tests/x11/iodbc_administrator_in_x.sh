@@ -99,7 +99,8 @@ no_second_chooser() {
 # The window a window is transient for (WM_TRANSIENT_FOR), as a decimal id; empty for none.
 transient_for() {
     local id
-    id=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    id=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null |
+        sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
     [ -z "$id" ] || printf '%d\n' "$id"
 }
 # A window's rectangle on the screen, without the frame: X Y WIDTH HEIGHT.
@@ -128,11 +129,12 @@ stays_over_administrator() {
     # The title bar is the frame's part above the window.
     xdotool mousemove $((ax + aw / 2)) $((ay - 8)) click 1
     sleep 0.5
-    local order
+    local order ours theirs
     order=$(stacking)
-    grep -qx "$admin" <<<"$order" && grep -qx "$1" <<<"$order" &&
-        [ "$(grep -nx "$1" <<<"$order" | cut -d: -f1)" -gt "$(grep -nx "$admin" <<<"$order" | cut -d: -f1)" ] ||
-        fail "$2 went below the administrator after a click on its title: $(tr '\n' ' ' <<<"$order")"
+    ours=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
+    theirs=$(grep -nx "$admin" <<<"$order" | cut -d: -f1)
+    [ -n "$ours" ] && [ -n "$theirs" ] && [ "$ours" -gt "$theirs" ] ||
+        fail "$2 went below the administrator after a click on its title: $(echo $order)"
 }
 # The data source's entries as the installer reads them back, one KEY=value a line.
 entries() { ODBCSYSINI="$work" odbcinst -q -s -n "$1" 2>/dev/null || true; }
