@@ -151,6 +151,31 @@ with_room() {
     diff "$work/expected" "$file" >/dev/null || fail "add: $(diff "$work/expected" "$file")"
 }
 
+# Requests killed at any moment (a request takes some 20 ms here): the file always holds every
+# data source whole, the one configured with one of the values it was given.
+killed_at_any_moment() {
+    echo "# [$installer] 40 requests killed at random moments"
+    local file=$work/killed/odbc.ini i pid
+    mkdir -p "$work/killed"
+    use_file "$file" user
+    sources >"$file"
+    same_but_ds07() { sed '/^\[ds07\]/,/^$/s/^Description = .*/Description = (any)/' "$1"; }
+    same_but_ds07 "$file" >"$work/expected"
+    for i in $(seq 40); do
+        (cd "$work" && exec "${caller[@]}" 2 "Quillbay ZET" DSN=ds07 "Description=value $i" \
+            >/dev/null 2>&1) &
+        pid=$!
+        sleep "$(printf '0.%03d' $((RANDOM % 30)))"
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        same_but_ds07 "$file" | cmp -s - "$work/expected" ||
+            { fail "killed request $i left: $(same_but_ds07 "$file" | diff "$work/expected" - | head)"; break; }
+        sed -n '/^\[ds07\]/,/^$/p' "$file" |
+            grep -qE '^Description = (data source 07 of the accounts team|value [0-9]+)$' ||
+            { fail "killed request $i left ds07 without its value"; break; }
+    done
+}
+
 # Files the caller may not write, with root's permission override dropped: the request fails,
 # the file stays. unixODBC refuses a file it cannot open for writing itself, before the setup
 # library is called (FALSE 1); any error of ours names the file.
@@ -216,6 +241,7 @@ for each in "${installers[@]}"; do
     use_installer "$each"
     [ -n "$can_fill" ] && on_a_full_disk
     with_room
+    killed_at_any_moment
     without_permission
     beside_each_other
 done
