@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <cstdio>
 
@@ -15,6 +17,11 @@
 #include <unistd.h>
 
 namespace {
+
+bool same_time(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 QString describe(const QByteArray &path)
 {
@@ -53,6 +60,21 @@ bool write_all(int fd, const QByteArray &content)
         left -= written;
     }
     return true;
+}
+
+bool read_all(int fd, QByteArray *bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes->append(buffer, got);
+    }
 }
 
 // A new file beside path that nobody else uses, created with mode (less the umask) and locked
@@ -131,8 +153,11 @@ QString changed_since(const QByteArray &path, const FileContent &expected)
     const FileContent now = read_file_content(path, &error);
     if (!error.isEmpty())
         return error;
+    // The change time too: a program that rewrites the file in place may write the same bytes,
+    // or be at the same point of writing them again.
     if (now.exists == expected.exists &&
-        (!now.exists || (now.identity == expected.identity && now.bytes == expected.bytes)))
+        (!now.exists || (now.identity == expected.identity &&
+                         same_time(now.changed, expected.changed) && now.bytes == expected.bytes)))
         return {};
     return QStringLiteral("%1 was changed by another program meanwhile").arg(describe(path));
 }
@@ -212,19 +237,30 @@ FileContent read_file_content(const QByteArray &path, QString *error)
     }
     content.exists = true;
     content.identity = {status.st_dev, status.st_ino};
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
+    // A program that rewrites the file in place (unixODBC's writer truncates it and writes it
+    // anew) may be halfway through: a read counts when the file's change time and size stayed
+    // the same across it.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        content.bytes.clear();
+        if (!read_all(fd.get(), &content.bytes)) {
             *error = QStringLiteral("cannot read %1: %2").arg(describe(path), system_error(errno));
-            break;
+            return content;
         }
-        if (got == 0)
-            break;
-        content.bytes.append(buffer, got);
+        struct stat after;
+        if (::fstat(fd.get(), &after) != 0) {
+            *error =
+                QStringLiteral("cannot look at %1: %2").arg(describe(path), system_error(errno));
+            return content;
+        }
+        if (same_time(after.st_ctim, status.st_ctim) && after.st_size == content.bytes.size()) {
+            content.changed = after.st_ctim;
+            return content;
+        }
+        status = after;
+        ::lseek(fd.get(), 0, SEEK_SET);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    *error = QStringLiteral("%1 keeps changing while it is read").arg(describe(path));
     return content;
 }
 
@@ -322,7 +358,9 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
 
     struct stat new_status;
     ::fstat(fd.get(), &new_status);
+    // After the rename, which sets the change time.
     outcome.identity = {new_status.st_dev, new_status.st_ino};
+    outcome.changed = new_status.st_ctim;
     outcome.new_file = std::move(fd);
     outcome.error = flush_folder(path);
     outcome.result = outcome.error.isEmpty() ? Replacement::Result::replaced

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <sys/types.h>
+#include <time.h>
 
 struct FileIdentity
 {
@@ -23,6 +24,7 @@ struct FileContent
 {
     bool exists = false;
     FileIdentity identity;
+    timespec changed{}; // the inode's change time, as the bytes were read
     QByteArray bytes;
 };
 
@@ -30,8 +32,8 @@ struct FileContent
 // yet); path itself when it is no link. Replacing that file keeps the links.
 QByteArray resolve_links(const QByteArray &path, QString *error);
 
-// The file's content; exists is false when there is no file. error tells why the file cannot
-// be read (it is a folder, say).
+// The file's content, read while nobody changed it; exists is false when there is no file.
+// error tells why the file cannot be read (it is a folder, say, or keeps changing).
 FileContent read_file_content(const QByteArray &path, QString *error);
 
 struct Replacement
@@ -45,6 +47,7 @@ struct Replacement
     Result result = Result::failed;
     QString error;
     FileIdentity identity; // of the new file
+    timespec changed{};    // its change time once renamed
     // The new file, locked exclusively since before the rename, for the caller to hold on to.
     UniqueFd new_file;
 };

@@ -52,7 +52,7 @@ WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBa
             continue; // build on what the other program wrote
         if (written.result == Result::failed || written.result == Result::changed_meanwhile)
             return unchanged(written.error);
-        const FileContent ours{true, written.identity, *edited};
+        const FileContent ours{true, written.identity, written.changed, *edited};
         lock.hold_also(std::move(written.new_file));
         const QString not_flushed = written.error;
 

@@ -21,6 +21,7 @@ private slots:
     void gives_up_on_a_lock_held_too_long_data();
     void gives_up_on_a_lock_held_too_long();
     void builds_on_what_an_unlocked_writer_wrote();
+    void never_builds_on_a_file_caught_halfway();
 };
 
 void GuardedWrite::gives_up_on_a_lock_held_too_long_data()
@@ -94,6 +95,32 @@ void GuardedWrite::builds_on_what_an_unlocked_writer_wrote()
     QVERIFY2(result.succeeded(), qPrintable(result.message));
     QCOMPARE(seen, (QList<QByteArray>{"[a]\nk=1\n", "[a]\nk=1\n[theirs]\n"}));
     QCOMPARE(read_file(file), QByteArray("[a]\nk=1\n[theirs]\n[ours]\n"));
+}
+
+// That writer truncates the file and then writes it: caught empty as it is read, and empty again
+// (in its next run) just before the rename, the file is not replaced by an edit of nothing.
+void GuardedWrite::never_builds_on_a_file_caught_halfway()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray whole = "[a]\nk=1\n[b]\nk=2\n";
+    write_file(file, {});
+    int edits = 0;
+    const odbc_ini::WriteResult result = odbc_ini::guarded_write(
+        QFile::encodeName(file),
+        [&](const QByteArray &old, QString *) -> std::optional<QByteArray> {
+            // It finishes its run, and the first time starts another at once.
+            if (++edits <= 2)
+                write_file(file, whole);
+            if (edits == 1)
+                write_file(file, {});
+            return old + "[ours]\n";
+        },
+        [] { return QString(); });
+    QVERIFY2(result.succeeded(), qPrintable(result.message));
+    QCOMPARE(edits, 3);
+    QCOMPARE(read_file(file), whole + "[ours]\n");
 }
 
 QTEST_APPLESS_MAIN(GuardedWrite)
