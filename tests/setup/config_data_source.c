@@ -2,9 +2,10 @@
  * Calls SQLConfigDataSource of the installer it is linked against (unixODBC's or iODBC's), as
  * a program that manages data sources does, and reports the result and the installer's error.
  *
- * config_data_source [--window] [--direct LIBRARY] [--also-load LIBRARY] REQUEST DRIVER
- *                    [KEY=VALUE...]
+ * config_data_source [--window] [--worker] [--direct LIBRARY] [--also-load LIBRARY] REQUEST
+ *                    DRIVER [KEY=VALUE...]
  *   --window     pass a window handle (a dialog may show); without it the handle is null
+ *   --worker     make the call on a thread of its own, the main thread waiting for it
  *   --direct     call LIBRARY's ConfigDSN directly instead of through the installer
  *   --also-load  load LIBRARY (the other installer) first, as a process holding both does
  *
@@ -14,16 +15,37 @@
 #include <odbcinst.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 typedef BOOL (*config_dsn_fn)(HWND, WORD, LPCSTR, LPCSTR);
 
+struct call
+{
+    config_dsn_fn config_dsn; /* null: through the installer */
+    HWND window;
+    WORD request;
+    const char *driver;
+    const char *attributes;
+    BOOL result;
+};
+
+static void *make_call(void *data)
+{
+    struct call *call = data;
+    call->result =
+        call->config_dsn
+            ? call->config_dsn(call->window, call->request, call->driver, call->attributes)
+            : SQLConfigDataSource(call->window, call->request, call->driver, call->attributes);
+    return NULL;
+}
+
 static int usage(void)
 {
-    fputs("usage: config_data_source [--window] [--direct LIBRARY] [--also-load LIBRARY] "
-          "REQUEST DRIVER [KEY=VALUE...]\n",
+    fputs("usage: config_data_source [--window] [--worker] [--direct LIBRARY] "
+          "[--also-load LIBRARY] REQUEST DRIVER [KEY=VALUE...]\n",
           stderr);
     return 2;
 }
@@ -33,10 +55,13 @@ int main(int argc, char **argv)
     static int window_stand_in;
     HWND window = NULL;
     const char *direct = NULL;
+    int worker = 0;
     int i = 1;
     for (; i < argc && strncmp(argv[i], "--", 2) == 0; ++i) {
         if (strcmp(argv[i], "--window") == 0) {
             window = &window_stand_in;
+        } else if (strcmp(argv[i], "--worker") == 0) {
+            worker = 1;
         } else if (strcmp(argv[i], "--direct") == 0 && i + 1 < argc) {
             direct = argv[++i];
         } else if (strcmp(argv[i], "--also-load") == 0 && i + 1 < argc) {
@@ -64,18 +89,21 @@ int main(int argc, char **argv)
     for (int k = i + 2; k < argc; ++k)
         end = stpcpy(end, argv[k]) + 1;
 
-    BOOL result;
+    struct call call = {NULL, window, request, driver, attributes, 0};
     if (direct) {
         void *library = dlopen(direct, RTLD_NOW | RTLD_LOCAL);
-        config_dsn_fn config_dsn = library ? (config_dsn_fn)dlsym(library, "ConfigDSN") : NULL;
-        if (!config_dsn) {
+        call.config_dsn = library ? (config_dsn_fn)dlsym(library, "ConfigDSN") : NULL;
+        if (!call.config_dsn) {
             fprintf(stderr, "no ConfigDSN in %s: %s\n", direct, dlerror());
             return 2;
         }
-        result = config_dsn(window, request, driver, attributes);
-    } else {
-        result = SQLConfigDataSource(window, request, driver, attributes);
     }
+    pthread_t thread;
+    if (!worker)
+        make_call(&call);
+    else if (pthread_create(&thread, NULL, make_call, &call) != 0 || pthread_join(thread, NULL))
+        return 2;
+    const BOOL result = call.result;
     free(attributes);
     if (result) {
         puts("TRUE");

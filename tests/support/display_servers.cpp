@@ -4,6 +4,18 @@
 #include <QFile>
 #include <QThread>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <vector>
+
 namespace {
 
 void stop(QProcess &process)
@@ -77,4 +89,123 @@ QByteArray WaylandCompositor::log()
 {
     compositor_.waitForFinished(0);
     return compositor_.readAll() + compositor_.errorString().toUtf8();
+}
+
+namespace {
+
+bool bind_and_listen(int fd, const QByteArray &name, bool abstract)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    if (name.size() + offset >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path + offset, name.constData(), std::size_t(name.size()));
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset +
+                                  std::size_t(name.size()) + (abstract ? 0 : 1));
+    return ::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0 &&
+           ::listen(fd, 16) == 0;
+}
+
+void put_u32(QByteArray &message, quint32 value)
+{
+    message.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// Answers the complete Wayland requests in buffer (and drops them): wl_display.sync (object
+// 1, opcode 0) gets wl_callback.done and wl_display.delete_id; nothing else gets anything.
+void answer_syncs(int client, QByteArray &buffer)
+{
+    while (buffer.size() >= 8) {
+        quint32 header[2];
+        std::memcpy(header, buffer.constData(), sizeof header);
+        const int size = int(header[1] >> 16);
+        if (size < 8 || buffer.size() < size)
+            return;
+        if (header[0] == 1 && (header[1] & 0xffff) == 0 && size == 12) {
+            quint32 callback;
+            std::memcpy(&callback, buffer.constData() + 8, sizeof callback);
+            QByteArray events;
+            put_u32(events, callback);
+            put_u32(events, (12u << 16) | 0u);
+            put_u32(events, 1u);
+            put_u32(events, 1u);
+            put_u32(events, (12u << 16) | 1u);
+            put_u32(events, callback);
+            (void)!::send(client, events.constData(), std::size_t(events.size()), MSG_NOSIGNAL);
+        }
+        buffer.remove(0, size);
+    }
+}
+
+} // namespace
+
+FakeDisplayServer::FakeDisplayServer(Protocol protocol, Behaviour behaviour)
+{
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0 || ::pipe2(stop_, O_CLOEXEC) != 0)
+        return;
+    if (protocol == Protocol::x) {
+        // A display number of its own: another test's may hold the name.
+        for (int number = 4000 + int(::getpid() % 1000) * 10; number < 64000; number += 7) {
+            if (bind_and_listen(listener_, "/tmp/.X11-unix/X" + QByteArray::number(number), true)) {
+                display_ = QLatin1Char(':') + QString::number(number);
+                break;
+            }
+        }
+    } else if (folder_.isValid()) {
+        const QString path = folder_.filePath(QStringLiteral("wayland-fake"));
+        if (bind_and_listen(listener_, QFile::encodeName(path), false))
+            display_ = path;
+    }
+    if (!display_.isEmpty() && behaviour != Behaviour::silent)
+        thread_ = std::thread([this, behaviour] { serve(behaviour); });
+}
+
+FakeDisplayServer::~FakeDisplayServer()
+{
+    if (thread_.joinable()) {
+        (void)!::write(stop_[1], "x", 1);
+        thread_.join();
+    }
+    for (const int fd : {listener_, stop_[0], stop_[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void FakeDisplayServer::serve(Behaviour behaviour)
+{
+    std::map<int, QByteArray> clients; // descriptor, what it sent that is not answered yet
+    for (;;) {
+        std::vector<pollfd> watched{{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        for (const auto &client : clients)
+            watched.push_back({client.first, POLLIN, 0});
+        if (::poll(watched.data(), nfds_t(watched.size()), -1) < 0 && errno != EINTR)
+            break;
+        if (watched[0].revents)
+            break;
+        if (watched[1].revents & POLLIN) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0 && behaviour == Behaviour::closes)
+                ::close(client);
+            else if (client >= 0)
+                clients[client];
+        }
+        for (std::size_t i = 2; i < watched.size(); ++i) {
+            if (!watched[i].revents)
+                continue;
+            char data[4096];
+            const ssize_t got = ::recv(watched[i].fd, data, sizeof data, 0);
+            if (got <= 0) {
+                ::close(watched[i].fd);
+                clients.erase(watched[i].fd);
+                continue;
+            }
+            QByteArray &buffer = clients[watched[i].fd];
+            buffer.append(data, int(got));
+            answer_syncs(watched[i].fd, buffer);
+        }
+    }
+    for (const auto &client : clients)
+        ::close(client.first);
 }

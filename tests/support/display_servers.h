@@ -1,10 +1,13 @@
-// Real display servers for the tests, started by the test and stopped with the object: a bare X
-// server (Xvfb) and a Wayland compositor (weston's headless backend).
+// Display servers for the tests, started by the test and stopped with the object: a bare X
+// server (Xvfb), a Wayland compositor (weston's headless backend), and sockets in their place
+// that misbehave.
 #pragma once
 
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <thread>
 
 // Xvfb on a display number of its own choosing.
 class XServer
@@ -43,4 +46,38 @@ private:
     QTemporaryDir runtime_;
     QProcess compositor_;
     bool running_ = false;
+};
+
+// A socket where a client looks for an X display or a Wayland compositor, served by a thread of
+// the test process in one wrong way.
+class FakeDisplayServer
+{
+public:
+    enum class Protocol { x, wayland };
+    enum class Behaviour {
+        // Accepts each connection and closes it at once.
+        closes,
+        // Never accepts: the client's connect succeeds and no answer ever comes.
+        silent,
+        // Wayland: answers every sync, and offers no globals.
+        no_globals,
+    };
+
+    FakeDisplayServer(Protocol protocol, Behaviour behaviour);
+    ~FakeDisplayServer();
+    FakeDisplayServer(const FakeDisplayServer &) = delete;
+    FakeDisplayServer &operator=(const FakeDisplayServer &) = delete;
+
+    // X: ":N" (an abstract socket, as libxcb looks first); Wayland: the socket's absolute path,
+    // for WAYLAND_DISPLAY. Empty when the socket could not be made.
+    QString display() const { return display_; }
+
+private:
+    void serve(Behaviour behaviour);
+
+    QTemporaryDir folder_;
+    QString display_;
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
+    std::thread thread_;
 };
