@@ -207,11 +207,20 @@ int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary
 {
     if (options.offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!platform::qt_platform_can_start())
-        return fail(usage_error, QStringLiteral("no display to show the dialog on: no Qt "
-                                                "platform can start here (see QT_QPA_PLATFORM, "
-                                                "DISPLAY, WAYLAND_DISPLAY); run it headless with "
-                                                "--offscreen --accept"));
+    const platform::QtPlatformChoice platform = platform::qt_platform_choice();
+    if (!platform.can_start) {
+        // Where Qt would take a platform and then fail, name it: the variables that chose it
+        // are then the ones to look at.
+        const QString why = platform.name.empty()
+                                ? QStringLiteral("no Qt platform can start here")
+                                : QStringLiteral("Qt would start its platform '%1', which "
+                                                 "cannot run here")
+                                      .arg(QString::fromStdString(platform.name));
+        return fail(usage_error, QStringLiteral("no display to show the dialog on: %1 (see "
+                                                "QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY); run "
+                                                "it headless with --offscreen --accept")
+                                     .arg(why));
+    }
     if (!options.scripted())
         return call_extension(options, extension, nullptr);
 

@@ -1,38 +1,16 @@
 #include "dialog_possible.h"
 
 #include "entry/application.h"
+#include "platform/main_thread.h"
 #include "platform/qt_platform.h"
+#include "platform/qt_platform_names.h"
 
 #include <QApplication>
-#include <QByteArrayList>
 #include <QThread>
-
-#include <algorithm>
 
 namespace setup {
 
 namespace {
-
-// The one place that decides whether the toolkit can open a display.
-bool display_for_dialogs()
-{
-    return platform::qt_platform_can_start();
-}
-
-// Platforms with no screen that anyone looks at: a modal dialog there is never answered, and
-// the installer's call would never return.
-bool unseen_platform(const QByteArray &name)
-{
-    const qsizetype options = name.indexOf(':');
-    const QByteArray bare = (options < 0 ? name : name.left(options)).trimmed();
-    return bare == "offscreen" || bare == "minimal" || bare == "minimalegl";
-}
-
-bool unseen_platform_requested()
-{
-    const QByteArrayList names = qgetenv("QT_QPA_PLATFORM").split(';');
-    return std::any_of(names.begin(), names.end(), unseen_platform);
-}
 
 constexpr char no_display[] =
     "Quillbay ZET setup: no display to show the setup dialog on (no Qt platform can start "
@@ -43,6 +21,9 @@ constexpr char no_widgets[] =
     "Quillbay ZET setup: the program's Qt application object cannot show widgets";
 constexpr char wrong_thread[] = "Quillbay ZET setup: called on a thread other than the one that "
                                 "runs the program's Qt events";
+constexpr char not_main_thread[] =
+    "Quillbay ZET setup: called on a thread other than the program's main thread before any "
+    "call on it; Qt's application object can only be built on the main thread";
 
 } // namespace
 
@@ -53,13 +34,21 @@ const char *why_no_dialog()
             return no_widgets;
         if (QThread::currentThread() != host->thread())
             return wrong_thread;
-        if (unseen_platform(QGuiApplication::platformName().toUtf8()))
+        if (!platform::platform_is_seen(QGuiApplication::platformName().toStdString()))
             return unseen;
         return nullptr;
     }
-    if (unseen_platform_requested())
+    // Decided before the display: from a worker, no display would help.
+    if (!platform::on_main_thread())
+        return not_main_thread;
+    // The platform Qt would start first decides, as in the extension; a modal dialog where
+    // nobody sees it would never be answered, and the installer's call would never return.
+    const platform::QtPlatformChoice choice = platform::qt_platform_choice();
+    if (!choice.can_start)
+        return no_display;
+    if (!choice.seen)
         return unseen;
-    if (!display_for_dialogs() || !ensure_widget_application())
+    if (!ensure_widget_application())
         return no_display;
     return nullptr;
 }

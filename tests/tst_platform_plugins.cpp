@@ -1,7 +1,9 @@
 // Where the platform check looks for Qt's platform plugins, and what counts as one: a library
-// whose plugin data names the platform, whatever its file is called, as Qt finds them. A live
-// display with no plugin installed is one of these folders without the platform's plugin.
+// whose plugin data names the platform, whatever its file is called, as Qt finds them, and that
+// loads. A live display with no plugin installed is one of these folders without the
+// platform's plugin. And how QT_QPA_PLATFORM reads.
 #include "platform/platform_plugins.h"
+#include "platform/qt_platform_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,10 @@ private slots:
     void lookup_data();
     void lookup();
     void folders_in_qt_order();
+    void loads_data();
+    void loads();
+    void reading_qt_qpa_platform_data();
+    void reading_qt_qpa_platform();
 };
 
 void PlatformPlugins::lookup_data()
@@ -83,6 +89,76 @@ void PlatformPlugins::folders_in_qt_order()
     QCOMPARE(folders, QStringList({"/chosen", "/first/platforms", "/second/platforms",
                                    QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms",
                                    program_folder + "/platforms"}));
+}
+
+void PlatformPlugins::loads_data()
+{
+    QTest::addColumn<bool>("needs_missing_library"); // the copy of Qt's X plugin in the folder
+    QTest::addColumn<QByteArray>("variable");        // that names the folder
+    QTest::addColumn<bool>("loads");
+
+    QTest::newRow("copy, QT_PLUGIN_PATH") << false << QByteArray("QT_PLUGIN_PATH") << true;
+    QTest::newRow("library missing, QT_PLUGIN_PATH")
+        << true << QByteArray("QT_PLUGIN_PATH") << false;
+    // Qt tries that folder's plugin alone first, and then its own.
+    QTest::newRow("library missing, QT_QPA_PLATFORM_PLUGIN_PATH")
+        << true << QByteArray("QT_QPA_PLATFORM_PLUGIN_PATH") << true;
+}
+
+// The copy names a library that does not exist in place of Qt's X support library: its plugin
+// data is intact, and only loading it tells.
+void PlatformPlugins::loads()
+{
+    QFETCH(bool, needs_missing_library);
+    QFETCH(QByteArray, variable);
+    QFETCH(bool, loads);
+
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("platforms"));
+    QFile original(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqxcb.so");
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QByteArray plugin = original.readAll();
+    if (needs_missing_library) {
+        QVERIFY(plugin.contains("libQt6XcbQpa.so.6"));
+        plugin.replace("libQt6XcbQpa.so.6", "libQt6XcbQpX.so.6"); // the same length
+    }
+    QFile copy(folder.filePath("platforms/libqxcb.so"));
+    QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(plugin) == plugin.size());
+    copy.close();
+
+    const bool direct = variable == "QT_QPA_PLATFORM_PLUGIN_PATH";
+    qputenv(variable.constData(),
+            QFile::encodeName(direct ? folder.filePath("platforms") : folder.path()));
+    const QStringList folders = platform::platform_plugin_folders();
+    const bool loaded = platform::platform_plugin_loads("xcb", folders);
+    qunsetenv(variable.constData());
+    QVERIFY(platform::has_platform_plugin("xcb", {folders.first()}));
+    QCOMPARE(loaded, loads);
+}
+
+void PlatformPlugins::reading_qt_qpa_platform_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QStringList>("platforms");
+
+    // clang-format off
+    QTest::newRow("one") << QByteArray("xcb") << QStringList{"xcb"};
+    QTest::newRow("a list, in order") << QByteArray("wayland;xcb") << QStringList{"wayland", "xcb"};
+    QTest::newRow("any case, with options") << QByteArray("EGLFS:x=1;XCB") << QStringList{"eglfs", "xcb"};
+    QTest::newRow("empty parts skipped") << QByteArray(";;:xcb:;Offscreen::nofonts;") << QStringList{"xcb", "offscreen"};
+    QTest::newRow("spaces kept") << QByteArray(" xcb ; wayland") << QStringList{" xcb ", " wayland"};
+    QTest::newRow("nothing") << QByteArray(";:;") << QStringList{};
+    // clang-format on
+}
+
+void PlatformPlugins::reading_qt_qpa_platform()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QStringList, platforms);
+    QStringList read;
+    for (const std::string &name : platform::requested_platforms(value.toStdString()))
+        read << QString::fromStdString(name);
+    QCOMPARE(read, platforms);
 }
 
 QTEST_GUILESS_MAIN(PlatformPlugins)

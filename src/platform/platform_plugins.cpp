@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QStaticPlugin>
 
+#include <dlfcn.h>
+
 namespace platform {
 
 namespace {
@@ -30,7 +32,8 @@ bool is_platform_plugin_for(const QJsonObject &plugin_data, const QString &key)
     return false;
 }
 
-bool folder_has_plugin(const QString &folder, const QString &key)
+// The folder's plugin file for the key, or empty.
+QString plugin_in_folder(const QString &folder, const QString &key)
 {
     const QDir dir(folder);
     for (const QString &file : dir.entryList(QDir::Files)) {
@@ -41,9 +44,42 @@ bool folder_has_plugin(const QString &folder, const QString &key)
         // no plugin or one built for another Qt, which Qt would pass over as well.
         const QPluginLoader plugin(path);
         if (is_platform_plugin_for(plugin.metaData(), key))
-            return true;
+            return path;
     }
-    return false;
+    return {};
+}
+
+struct FoundPlugin
+{
+    bool found = false;
+    QString file; // empty for a plugin linked into the program
+};
+
+FoundPlugin find_plugin(const QString &key, const QStringList &folders)
+{
+    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
+        if (is_platform_plugin_for(plugin.metaData(), key))
+            return {true, {}};
+    for (const QString &folder : folders) {
+        const QString file = plugin_in_folder(folder, key);
+        if (!file.isEmpty())
+            return {true, file};
+    }
+    return {};
+}
+
+// Loads the library as Qt would (lazily) and lets it go again; one already loaded is only
+// looked up.
+bool library_loads(const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    void *library = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!library)
+        library = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return false;
+    dlclose(library);
+    return true;
 }
 
 // Qt's own plugin folder as Qt finds it once the application object exists: a qt.conf
@@ -90,13 +126,24 @@ QStringList platform_plugin_folders()
 
 bool has_platform_plugin(const QString &key, const QStringList &folders)
 {
-    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
-        if (is_platform_plugin_for(plugin.metaData(), key))
-            return true;
-    for (const QString &folder : folders)
-        if (folder_has_plugin(folder, key))
-            return true;
-    return false;
+    return find_plugin(key, folders).found;
+}
+
+bool platform_plugin_loads(const QString &key, const QStringList &folders)
+{
+    const auto loads = [](const FoundPlugin &plugin) {
+        return plugin.found && (plugin.file.isEmpty() || library_loads(plugin.file));
+    };
+    const FoundPlugin plugin = find_plugin(key, folders);
+    if (loads(plugin))
+        return true;
+    // Qt tries QT_QPA_PLATFORM_PLUGIN_PATH's plugin on its own first, then the first one of
+    // the other folders; elsewhere the first one found is the only one Qt tries.
+    const QString direct = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    const bool from_direct = plugin.found && !direct.isEmpty() && !folders.isEmpty() &&
+                             folders.first() == direct &&
+                             QFileInfo(plugin.file).absolutePath() == QDir(direct).absolutePath();
+    return from_direct && loads(find_plugin(key, folders.mid(1)));
 }
 
 } // namespace platform

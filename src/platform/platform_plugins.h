@@ -15,4 +15,8 @@ QStringList platform_plugin_folders();
 // does not matter, as for Qt): a library whose plugin data names the key, built for this Qt.
 bool has_platform_plugin(const QString &key, const QStringList &folders);
 
+// Whether the plugin Qt would take for the key is there and loads: a library whose own
+// libraries are missing is one Qt fails to load, and then it goes on to the next platform.
+bool platform_plugin_loads(const QString &key, const QStringList &folders);
+
 } // namespace platform

@@ -1,11 +1,32 @@
+// Which Qt platform a new application object would start, decided before Qt is asked: building
+// a QApplication where its platform cannot start aborts, or ends, the whole process.
 #pragma once
+
+#include <string>
 
 namespace platform {
 
-// Whether Qt's GUI can start here: building a QApplication where no platform plugin starts
-// aborts the whole process. Decided as Qt decides, before it is asked to: the platforms named
-// in QT_QPA_PLATFORM, else the ones this Qt build would try by default; a platform counts when
-// its plugin lies where Qt looks for plugins and its display server answers.
-bool qt_platform_can_start();
+struct QtPlatformChoice
+{
+    // The lowercase name of the platform Qt would start first; empty when Qt would find none.
+    std::string name;
+    // Qt starts it, and the process lives on (the server answers, the plugin loads).
+    bool can_start = false;
+    // A person sees its windows; nobody does on offscreen or minimal.
+    bool seen = false;
+};
+
+// Decided as Qt 6.4 decides: the platforms named in QT_QPA_PLATFORM, else the ones this Qt
+// tries by default, in turn; Qt goes on to the next only when a plugin is missing, does not load
+// or finds no server, so the first one that gets past that decides. Waits for a display server
+// at most a few seconds.
+QtPlatformChoice qt_platform_choice();
+
+// Whether any dialog can be built here: the extension's and dsn-setup's test, for which the
+// headless platforms count (they are driven by programs).
+inline bool qt_platform_can_start()
+{
+    return qt_platform_choice().can_start;
+}
 
 } // namespace platform

@@ -3,9 +3,9 @@
 namespace platform {
 
 // A Windows session always has its desktop, and Qt's Windows plugin needs nothing more.
-bool qt_platform_can_start()
+QtPlatformChoice qt_platform_choice()
 {
-    return true;
+    return {"windows", true, true};
 }
 
 } // namespace platform

@@ -1,0 +1,49 @@
+// A socket that is connected and read within a deadline, for asking servers that may never
+// answer.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+struct sockaddr;
+
+namespace platform {
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// Milliseconds left until the deadline, for poll(); 0 once it has passed.
+int milliseconds_left(Deadline deadline);
+
+class BoundedSocket
+{
+public:
+    BoundedSocket() = default;
+    // A Unix socket at a path, or in the abstract namespace (the name without its leading NUL).
+    static BoundedSocket unix_stream(const std::string &name, bool abstract, Deadline deadline);
+    // The first address of host:port that takes the connection before the deadline.
+    static BoundedSocket tcp(const std::string &host, int port, Deadline deadline);
+
+    ~BoundedSocket();
+    BoundedSocket(BoundedSocket &&other) noexcept;
+    BoundedSocket &operator=(BoundedSocket &&other) noexcept;
+    BoundedSocket(const BoundedSocket &) = delete;
+    BoundedSocket &operator=(const BoundedSocket &) = delete;
+
+    explicit operator bool() const { return fd_ >= 0; }
+    // errno of the last failed connection, so the caller can tell "nobody there" from others.
+    int connect_error() const { return connect_error_; }
+
+    bool send_all(const void *data, std::size_t size);
+    enum class Reply { some, closed, silent };
+    // Whether the peer sent a byte (consumed), closed, or said nothing before the deadline.
+    Reply first_byte(Deadline deadline);
+
+private:
+    explicit BoundedSocket(int fd) : fd_(fd) {}
+    bool connect_to(const sockaddr *address, unsigned length, Deadline deadline);
+
+    int fd_ = -1;
+    int connect_error_ = 0;
+};
+
+} // namespace platform

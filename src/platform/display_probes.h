@@ -1,0 +1,26 @@
+// Asking a display server, before Qt does, whether Qt's plugin would live on it. Every wait is
+// bounded: a server that accepts and never answers would hold Qt, and so the host, for ever.
+#pragma once
+
+#include <chrono>
+
+namespace platform {
+
+enum class ServerAnswer {
+    // No server to connect to: Qt's plugin declines, and Qt tries its next platform.
+    absent,
+    usable,
+    // Connected, but Qt would take the platform and then abort, exit, crash or wait for ever.
+    unusable,
+};
+
+// Long enough for a loaded machine's server to answer one connection.
+constexpr std::chrono::milliseconds server_answer_limit{3000};
+
+// The X server of DISPLAY, as Qt's X plugin connects to it (the hosts pass Qt no -display).
+ServerAnswer x_server_answer();
+
+// The Wayland compositor, through libwayland-client.so.0, loaded only then.
+ServerAnswer wayland_compositor_answer();
+
+} // namespace platform
