@@ -126,9 +126,13 @@ QByteArray with_value(const QByteArray &line, const QByteArray &value)
     return line.left(value_start) + value;
 }
 
+// The line ending of new lines: the header's own, else a CRLF where the header, the text's last
+// line, ends in a CR, else a newline.
 QByteArray ending_of(const Lines &lines, qsizetype header)
 {
-    return lines[header].ending.isEmpty() ? QByteArray("\n") : lines[header].ending;
+    if (!lines[header].ending.isEmpty())
+        return lines[header].ending;
+    return lines[header].text.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
 }
 
 // text with the section added at its end, after a blank line.
@@ -153,8 +157,9 @@ void insert_entries(Lines &lines, qsizetype at, qsizetype header, const Entries 
     if (entries.isEmpty())
         return;
     const QByteArray ending = ending_of(lines, header);
+    // A last line that ends in a CR gets the newline that makes it a CRLF.
     if (lines[at - 1].ending.isEmpty())
-        lines[at - 1].ending = ending;
+        lines[at - 1].ending = lines[at - 1].text.endsWith('\r') ? QByteArray("\n") : ending;
     for (qsizetype i = 0; i < entries.size(); ++i)
         lines.insert(at + i, {entries[i].first + '=' + entries[i].second, ending});
 }

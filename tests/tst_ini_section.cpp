@@ -27,9 +27,10 @@ struct Reader
     // The entry's value, or a null array when the installer has none.
     QByteArray entry(const QByteArray &section, const QByteArray &name) const
     {
-        // A default of its own for every read: unixODBC caches answers by it.
+        // A default of its own for every read, unlike set_entries' too: unixODBC caches answers
+        // by it.
         static int serial = 0;
-        const QByteArray absent = "absent " + QByteArray::number(++serial);
+        const QByteArray absent = "unread " + QByteArray::number(++serial);
         std::array<char, 4096> read{};
         set_config_mode(ODBC_USER_DSN);
         get_profile_string(section.constData(), name.constData(), absent.constData(), read.data(),
@@ -220,6 +221,7 @@ void IniSection::edits_data()
     QTest::newRow("replace: only the first of two sections") << i << QByteArray("replace") << QByteArray("[s]\nk=1\n[s]\nk=2\n") << QByteArray("[s]\nk=v\n[s]\nk=2\n") << QByteArrayList{"s/k=v"};
     QTest::newRow("replace: a missing section is added") << i << QByteArray("replace") << QByteArray("[a]\nx=1") << QByteArray("[a]\nx=1\n\n[s]\nk=v\n") << QByteArrayList{"s/k=v", "a/x=1"};
     QTest::newRow("replace: a header that ends the file") << u << QByteArray("replace") << QByteArray("[s]") << QByteArray("[s]\nk=v\n") << QByteArrayList{"s/k=v"};
+    QTest::newRow("replace: a header that ends the text with a CR") << u << QByteArray("replace") << QByteArray("[a]\r\nx=1\r\n[s]\r") << QByteArray("[a]\r\nx=1\r\n[s]\r\nk=v\r\n") << QByteArrayList{"s/k=v", "a/x=1"};
     QTest::newRow("replace: CRLF lines") << u << QByteArray("replace") << QByteArray("[s]\r\nold=1\r\n[t]\r\n") << QByteArray("[s]\r\nk=v\r\n[t]\r\n") << QByteArrayList{"s/k=v", "s/old"};
     QTest::newRow("replace: unixODBC cannot read the text") << u << QByteArray("replace") << QByteArray("k=1\n[s]\n") << QByteArray() << QByteArrayList{};
 
