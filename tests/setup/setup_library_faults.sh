@@ -80,7 +80,7 @@ call() {
 use_file() {
     local file=$1 scope=$2
     if [ "$scope" = system ]; then
-        export ODBCINI=$work/user-unused.ini ODBCSYSINI=$(dirname "$file") SYSODBCINI=$file
+        export ODBCINI=$work/user-unused.ini ODBCSYSINI=${file%/*} SYSODBCINI=$file
     else
         export ODBCINI=$file ODBCSYSINI=$work/sys SYSODBCINI=$work/sys/odbc.ini
     fi
