@@ -151,6 +151,42 @@ with_room() {
     diff "$work/expected" "$file" >/dev/null || fail "add: $(diff "$work/expected" "$file")"
 }
 
+# Where a request writes, as the installer that called finds its file; each case starts from no
+# odbc.ini at all. (unixODBC's user file without $ODBCINI lies in the password entry's home,
+# which a test must not touch.)
+where_it_writes() {
+    echo "# [$installer] the file each installer writes"
+    # INSTALLER|REQUEST|ODBCINI|SYSTEM FILE (SYSODBCINI, or ODBCSYSINI's odbc.ini)|WRITTEN
+    local -a cases=(
+        "both|1|new/user.ini|sys/odbc.ini|new/user.ini"
+        "both|4|new/user.ini|newsys/odbc.ini|newsys/odbc.ini"
+        "iODBC|1||sys/odbc.ini|home/.odbc.ini"
+        "iODBC|1|missing/user.ini|sys/odbc.ini|home/.odbc.ini"
+    )
+    local entry which request user system written place
+    for entry in "${cases[@]}"; do
+        IFS='|' read -r which request user system written <<<"$entry"
+        [ "$which" = both ] || [ "$which" = "$installer" ] || continue
+        rm -rf "$work/where"
+        mkdir -p "$work/where/new" "$work/where/newsys" "$work/where/home" "$work/where/sys"
+        cp "$work/sys/odbcinst.ini" "$work/where/sys/"
+        cp "$work/sys/odbcinst.ini" "$work/where/newsys/"
+        ( # HOME and the variables for this case alone.
+            export HOME=$work/where/home SYSODBCINI=$work/where/$system
+            export ODBCSYSINI=$work/where/${system%/*}
+            if [ -n "$user" ]; then export ODBCINI=$work/where/$user; else unset ODBCINI; fi
+            call "$request" DSN=where x=1
+            [ "$out" = TRUE ] || { fail "$request with ODBCINI=$user, $system: $out"; exit 1; }
+        ) || failures=$((failures + 1))
+        for place in "$work"/where/*/*.ini "$work"/where/home/.odbc.ini; do
+            [ -e "$place" ] && grep -q '^\[where\]' "$place" || continue
+            [ "$place" = "$work/where/$written" ] || fail "$request with ODBCINI=$user: written to $place"
+        done
+        grep -q '^\[where\]' "$work/where/$written" 2>/dev/null ||
+            fail "$request with ODBCINI=$user, $system: nothing in $written"
+    done
+}
+
 # Requests killed at any moment (a request takes some 20 ms here): the file always holds every
 # data source whole, the one configured with one of the values it was given.
 killed_at_any_moment() {
@@ -241,6 +277,7 @@ for each in "${installers[@]}"; do
     use_installer "$each"
     [ -n "$can_fill" ] && on_a_full_disk
     with_room
+    where_it_writes
     killed_at_any_moment
     without_permission
     beside_each_other
