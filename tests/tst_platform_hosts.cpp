@@ -68,14 +68,23 @@ private slots:
     void initTestCase();
     void refused_data();
     void refused();
+    void started_data();
+    void started();
     void setup_library_from_a_worker();
 
 private:
     // A copy of Qt's X plugin that names a library nobody has: its plugin data is intact.
     QString plugin_needing_a_missing_library();
 
+    QString authority_written()
+    {
+        const QString path = files.filePath("authority");
+        return write_x_authority(path) ? path : QString();
+    }
+
     QTemporaryDir files;
     XServer x_server;
+    XServer x_server_with_cookie{authority_written()};
     FakeDisplayServer x_closes{FakeDisplayServer::Protocol::x,
                                FakeDisplayServer::Behaviour::closes};
     FakeDisplayServer x_silent{FakeDisplayServer::Protocol::x,
@@ -92,6 +101,7 @@ void PlatformHosts::initTestCase()
 {
     QVERIFY(files.isValid());
     QVERIFY2(!x_server.display().isEmpty(), "Xvfb did not start");
+    QVERIFY2(!x_server_with_cookie.display().isEmpty(), "Xvfb with a cookie did not start");
     for (const FakeDisplayServer *fake :
          {&x_closes, &x_silent, &wayland_closes, &wayland_silent, &wayland_no_globals})
         QVERIFY(!fake->display().isEmpty());
@@ -134,6 +144,10 @@ void PlatformHosts::refused_data()
         << clear + QStringList{live_x + ".5"} << every;
     QTest::newRow("X plugin whose library is missing")
         << on_x + QStringList{"QT_PLUGIN_PATH=" + plugin_needing_a_missing_library()} << every;
+    QTest::newRow("X server that wants a cookie, none shown")
+        << clear + QStringList{"DISPLAY=" + x_server_with_cookie.display(),
+                               "XAUTHORITY=" + files.filePath("no-authority")}
+        << every;
     QTest::newRow("X server that accepts and closes")
         << clear + QStringList{"DISPLAY=" + x_closes.display()} << every;
     QTest::newRow("X server that never answers")
@@ -177,7 +191,7 @@ void PlatformHosts::refused()
         QVERIFY2(dsn.finished, "dsn-setup hung");
         QVERIFY2(dsn.status == QProcess::NormalExit, dsn.err.constData());
         QVERIFY2(dsn.code == 2, dsn.err.constData());
-        QVERIFY2(dsn.err.startsWith("dsn-setup: no display to show the dialog on: "),
+        QVERIFY2(dsn.err.contains("dsn-setup: no display to show the dialog on: "),
                  dsn.err.constData());
     }
 #ifdef CONFIG_DATA_SOURCE_PATH
@@ -191,6 +205,42 @@ void PlatformHosts::refused()
         QVERIFY2(setup.out.startsWith("FALSE 11 "), setup.out + setup.err);
     }
 #endif
+}
+
+void PlatformHosts::started_data()
+{
+    QTest::addColumn<QStringList>("environment");
+
+    const QString live_x = "DISPLAY=" + x_server.display();
+    const QString offscreen_after_x = "QT_QPA_PLATFORM=xcb;offscreen";
+    // The check asks the server without a cookie first: any answer counts, a refusal too.
+    QTest::newRow("X server that wants a cookie, shown")
+        << clear + QStringList{"DISPLAY=" + x_server_with_cookie.display(),
+                               "XAUTHORITY=" + files.filePath("authority")};
+    // Where Qt goes on past X, the next platform starts.
+    QTest::newRow("a screen the X server does not have, offscreen after it")
+        << clear + QStringList{live_x + ".5", offscreen_after_x};
+    QTest::newRow("X server that accepts and closes, offscreen after it")
+        << clear + QStringList{"DISPLAY=" + x_closes.display(), offscreen_after_x};
+    QTest::newRow("X plugin whose library is missing, offscreen after it")
+        << clear + QStringList{live_x, offscreen_after_x,
+                               "QT_PLUGIN_PATH=" + plugin_needing_a_missing_library()};
+    // Qt tries that folder's plugin alone first, then its own folders.
+    QTest::newRow("X plugin whose library is missing, in QT_QPA_PLATFORM_PLUGIN_PATH")
+        << clear + QStringList{live_x, "QT_QPA_PLATFORM_PLUGIN_PATH=" +
+                                           plugin_needing_a_missing_library() + "/platforms"};
+}
+
+// Not too careful: where Qt would start a platform, the dialog shows (OK, then Escape).
+void PlatformHosts::started()
+{
+    QFETCH(QStringList, environment);
+    const Run probe = run(QStringLiteral(EXTENSION_PROBE_PATH), {"own-app"}, environment);
+    QVERIFY2(probe.finished, "the extension's host hung");
+    QVERIFY2(probe.status == QProcess::NormalExit, probe.err.constData());
+    QVERIFY2(probe.code == 0, probe.err.constData());
+    QCOMPARE(probe.out,
+             QByteArray("result=0 pairs=10\nresult=100 pairs=0\napplication destroyed\n"));
 }
 
 // Before any call on the main thread there is no application object, and a worker cannot

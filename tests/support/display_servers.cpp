@@ -31,14 +31,17 @@ void stop(QProcess &process)
 
 } // namespace
 
-XServer::XServer()
+XServer::XServer(const QString &authority)
 {
     // -displayfd: the server picks a free display and writes its number there. -noreset: a bare
     // server resets when its last client leaves (as a display probe does) and refuses
     // connections meanwhile.
     server_.setStandardErrorFile(QProcess::nullDevice());
-    server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-noreset",
-                                           "-screen", "0", "1024x768x24"});
+    QStringList arguments{"-displayfd", "1",       "-nolisten", "tcp",
+                          "-noreset",   "-screen", "0",         "1024x768x24"};
+    if (!authority.isEmpty())
+        arguments << "-auth" << authority;
+    server_.start(QStringLiteral("Xvfb"), arguments);
     server_.waitForStarted();
     QElapsedTimer waited;
     waited.start();
@@ -55,6 +58,22 @@ XServer::XServer()
 XServer::~XServer()
 {
     stop(server_);
+}
+
+bool write_x_authority(const QString &path)
+{
+    // Family "wild" with an empty address and display number: it matches every display.
+    QByteArray entry;
+    const auto counted = [&entry](const QByteArray &field) {
+        entry.append(char(field.size() >> 8)).append(char(field.size() & 0xff)).append(field);
+    };
+    entry.append(char(0xff)).append(char(0xff));
+    counted({});
+    counted({});
+    counted("MIT-MAGIC-COOKIE-1");
+    counted(QByteArray::fromHex("0123456789abcdef0123456789abcdef"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(entry) == entry.size();
 }
 
 WaylandCompositor::WaylandCompositor()

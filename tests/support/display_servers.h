@@ -13,7 +13,8 @@
 class XServer
 {
 public:
-    XServer();
+    // With an authority file, the server lets in only clients that show its cookie.
+    explicit XServer(const QString &authority = {});
     ~XServer();
     XServer(const XServer &) = delete;
     XServer &operator=(const XServer &) = delete;
@@ -47,6 +48,10 @@ private:
     QProcess compositor_;
     bool running_ = false;
 };
+
+// Writes an authority file with one cookie for every display, the form both Xvfb's -auth and
+// XAUTHORITY take; false when it cannot be written.
+bool write_x_authority(const QString &path);
 
 // A socket where a client looks for an X display or a Wayland compositor, served by a thread of
 // the test process in one wrong way.
