@@ -36,8 +36,8 @@ bool same_name(const QByteArray &a, const QByteArray &b);
 // gets the new value in its own line (its name, "=" and the blanks around it stay as they were),
 // an entry it lacks is added after the section's last entry. The section is added at the end when
 // the text has none. Every other line stays byte for byte. The names and values must be ones
-// the installer reads back as given (no line break, no blank at either end). Nothing when the
-// installer cannot read text at all (a line before the first section that is neither blank nor
+// the installer reads back as given (no line break, no blank at either end). Nothing when
+// unixODBC cannot read text at all (a line before the first section that is neither blank nor
 // a comment, an indented header too): no edit of it could be read back.
 std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,
                                       const Entries &entries, Dialect dialect = Dialect::unixodbc);
@@ -50,7 +50,8 @@ std::optional<QByteArray> replace_section(const QByteArray &text, const QByteArr
                                           const Entries &entries, Dialect dialect);
 
 // text without any section called section (each from its header to its last entry, and the blank
-// lines after it). Removing only the first would bring a second one to light.
+// lines after it). Removing only the first would bring a second one to light. Nothing, too,
+// where unixODBC could not read what is left (an indented header would come first).
 std::optional<QByteArray> remove_section(const QByteArray &text, const QByteArray &section,
                                          Dialect dialect);
 
