@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: what building and running need, and with
 # --test what the test suite needs besides. Says what it does on standard error only.
-# Usage: install-deps.sh [--test]
+# Usage: install-deps.sh [--test | --windows]
 set -euo pipefail
 exec >&2
 
@@ -23,11 +23,19 @@ test_packages=(
     g++-mingw-w64-x86-64 wine64 strace
 )
 
+# Qt for Windows from Debian's source (scripts/qt-for-windows.sh) and the DLLs built with it;
+# Wine's own fonts (Tahoma, as on Windows) for their dialog under Wine.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev ninja-build perl xz-utils
+    fonts-wine
+)
+
 packages=("${run_packages[@]}")
 case "${1:-}" in
 --test) packages+=("${test_packages[@]}") ;;
+--windows) packages+=("${windows_packages[@]}") ;;
 '') ;;
-*) echo "usage: $0 [--test]"; exit 2 ;;
+*) echo "usage: $0 [--test | --windows]"; exit 2 ;;
 esac
 
 missing=()
