@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The whole Windows extension under Wine: qbzetext.dll with its Qt dialog, qbsupp.dll, the Qt
+# DLLs and the windows platform plugin, mingw's runtime and a Windows host (dialog_host.cpp)
+# in one folder, run by wine64 in a fresh Xvfb server and a throwaway WINEPREFIX. OK, pressed
+# with the pointer, must hand the ten pairs back (0); Cancel must give 100 and no pair.
+# Exits 77 (skipped) where Wine is not installed.
+# Usage: run_dialog_under_wine.sh BUILD_DIR QT_PREFIX [SCREENSHOT.png]
+#   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
+#   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
+#   SCREENSHOT the screen with the dialog open under Wine, taken with ImageMagick's import
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+qt_prefix=$(cd "$2" && pwd)
+screenshot=${3:-}
+[ -z "$screenshot" ] || screenshot=$(cd "$(dirname "$screenshot")" && pwd)/${screenshot##*/}
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$(dirname "$here")")
+
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
+    echo "SKIP: Wine is not installed (apt-get install wine64): the dialog is not run"
+    exit 77
+fi
+source "$source_dir/tests/x11/x_session.sh"
+[ -z "$screenshot" ] || command -v import >/dev/null ||
+    { echo "FAIL: import (ImageMagick) is not installed"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    "$wineserver" -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Everything the host loads, beside it: Windows looks for DLLs in the program's folder first,
+# and Qt for its platform plugin in platforms/ there.
+app=$work/app
+mkdir -p "$app/platforms"
+compiler=x86_64-w64-mingw32-g++-posix
+for dll in "$build_dir/bin/qbzetext.dll" "$build_dir/bin/qbsupp.dll" \
+    "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
+    "$($compiler -print-file-name=libstdc++-6.dll)" \
+    "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
+    "$($compiler -print-file-name=libwinpthread-1.dll)"; do
+    [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
+    cp "$dll" "$app/"
+done
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$app/platforms/"
+"$compiler" -std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" \
+    -I"$source_dir/qbsupp/include" "$here/dialog_host.cpp" "$app/qbsupp.dll" \
+    -o "$app/dialog_host.exe"
+
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# No Mono or Gecko installers at the first start.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix is set up without a display, and its processes must be gone before the host
+# starts: Wine's desktop process, once running without one, would keep every later window off
+# the X server.
+unset DISPLAY
+timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
+    { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
+timeout 30 "$wineserver" -w
+# Tahoma, the font Wine gives Windows dialogs, from fonts-wine: Debian's Wine 8 does not find
+# it in its data folder, and would draw the dialog in a serif font instead.
+for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+    [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
+start_x_server
+echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
+
+start() {
+    (cd "$app" && exec "$wine" ./dialog_host.exe "$@") >"$work/out" 2>"$work/err" &
+    app_pid=$!
+}
+# Wine and Qt start more slowly than a native program: up to a minute for the dialog.
+wait_for_dialog() {
+    local try
+    for try in 1 2 3 4; do
+        window=$(find_window) && return 0
+        kill -0 "$app_pid" 2>/dev/null || return 1
+    done
+    return 1
+}
+
+# The dialog's own coordinates, as the X tests use them, scaled to the size it has here: it
+# grows with a font wider than the one it was laid out for.
+click_button() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    click "$window" $(($1 * WIDTH / 580)) $((287 * HEIGHT / 310))
+}
+
+attributes=(DSN=sales 'schema_path=C:\zet\schema' 'data_path=D:\zet\data' 'sort_path=C:\temp\sort'
+    'rs_path=C:\temp\rs' 'blob_path=C:\temp\blob' sort_mem_size=128 rs_mem_size=2048)
+expected='SCHEMA_PATH=C:\zet\schema
+DATA_PATH=D:\zet\data
+SORT_PATH=C:\temp\sort
+RS_PATH=C:\temp\rs
+BLOB_PATH=C:\temp\blob
+SORT_MEM_SIZE=128
+RS_MEM_SIZE=2048
+SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=D:\zet\data;
+SQIDRIVER1=zetodbc_sqi.dll
+SQICOUNT=1'
+
+echo "# OK on an existing data source: the ten pairs"
+start "${attributes[@]}"
+if wait_for_dialog; then
+    if [ -n "$screenshot" ]; then
+        sleep 1
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$screenshot"
+        echo "# screenshot in $screenshot"
+    fi
+    click_button 365
+    finish
+    [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
+    [ "$(tr -d '\r' <"$work/out")" = "$expected" ] ||
+        fail "OK gave other pairs: $(tr -d '\r' <"$work/out")"
+else
+    finish
+    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+fi
+
+echo "# Cancel: 100 and no pair"
+start "${attributes[@]}"
+if wait_for_dialog; then
+    click_button 445
+    finish
+    [ "$status" = 100 ] || fail "Cancel exited $status: $(head -c 2000 "$work/err")"
+    [ ! -s "$work/out" ] || fail "Cancel gave pairs: $(tr -d '\r' <"$work/out")"
+else
+    finish
+    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+fi
+
+[ "$failures" = 0 ] || { echo "FAIL: $failures checks of the dialog under Wine failed"; exit 1; }
+echo "the dialog under Wine passed"
