@@ -2,7 +2,8 @@
 # The whole Windows extension under Wine: qbzetext.dll with its Qt dialog, qbsupp.dll, the Qt
 # DLLs and the windows platform plugin, mingw's runtime and a Windows host (dialog_host.cpp)
 # in one folder, run by wine64 in a fresh Xvfb server and a throwaway WINEPREFIX. OK, pressed
-# with the pointer, must hand the ten pairs back (0); Cancel must give 100 and no pair.
+# with the pointer, must hand the ten pairs back (0); Cancel must give 100 and no pair; in
+# German the dialog speaks German and gives the same pairs.
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: run_dialog_under_wine.sh BUILD_DIR QT_PREFIX [SCREENSHOT.png]
 #   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
@@ -77,16 +78,22 @@ done
 start_x_server
 echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
 
+# The language Wine gives the Windows side (and so Qt's QLocale::system()): none set, English.
+language=()
 start() {
-    (cd "$app" && exec "$wine" ./dialog_host.exe "$@") >"$work/out" 2>"$work/err" &
+    (cd "$app" && exec env "${language[@]}" "$wine" ./dialog_host.exe "$@") >"$work/out" \
+        2>"$work/err" &
     app_pid=$!
 }
-# Wine and Qt start more slowly than a native program: up to a minute for the dialog.
+# The dialog's window, by its title (English unless given), once it shows: Wine and Qt start
+# more slowly than a native program, so up to a minute.
 wait_for_dialog() {
-    local try
-    for try in 1 2 3 4; do
-        window=$(find_window) && return 0
+    local title=${1:-Quillbay DSN Setup}
+    for _ in $(seq 600); do
         kill -0 "$app_pid" 2>/dev/null || return 1
+        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1) &&
+            [ -n "$window" ] && return 0
+        sleep 0.1
     done
     return 1
 }
@@ -140,6 +147,20 @@ if wait_for_dialog; then
 else
     finish
     fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+fi
+
+echo "# OK in German: the catalogue built into the DLL, the same ten pairs"
+language=(LC_ALL=de_DE.UTF-8)
+start "${attributes[@]}"
+if wait_for_dialog 'Quillbay DSN-Einrichtung'; then
+    click_button 365
+    finish
+    [ "$status" = 0 ] || fail "OK in German exited $status: $(head -c 2000 "$work/err")"
+    [ "$(tr -d '\r' <"$work/out")" = "$expected" ] ||
+        fail "OK in German gave other pairs: $(tr -d '\r' <"$work/out")"
+else
+    finish
+    fail "no German dialog showed ($status): $(head -c 2000 "$work/err")"
 fi
 
 [ "$failures" = 0 ] || { echo "FAIL: $failures checks of the dialog under Wine failed"; exit 1; }
