@@ -2,8 +2,9 @@
 # The whole Windows extension under Wine: qbzetext.dll with its Qt dialog, qbsupp.dll, the Qt
 # DLLs and the windows platform plugin, mingw's runtime and a Windows host (dialog_host.cpp)
 # in one folder, run by wine64 in a fresh Xvfb server and a throwaway WINEPREFIX. OK, pressed
-# with the pointer, must hand the ten pairs back (0); Cancel must give 100 and no pair; in
-# German the dialog speaks German and gives the same pairs.
+# with the pointer, must hand the ten pairs back (0), from the attribute list or from ODBC.INI
+# in Wine's registry; Cancel must give 100 and no pair; in German the dialog speaks German and
+# gives the same pairs.
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: run_dialog_under_wine.sh BUILD_DIR QT_PREFIX [SCREENSHOT.png]
 #   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
@@ -69,6 +70,21 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
     { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
+# A data source in Wine's registry, where odbccp32.dll reads ODBC.INI from.
+cat >"$work/stored.reg" <<'EOF'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\stored]
+"schema_path"="E:\\stored\\schema"
+"data_path"="E:\\stored\\data"
+"sort_path"="E:\\stored\\sort"
+"rs_path"="E:\\stored\\rs"
+"blob_path"="E:\\stored\\blob"
+"sort_mem_size"="256"
+"rs_mem_size"="4096"
+EOF
+timeout 60 "$wine" regedit /S "$work/stored.reg" >"$work/regedit.log" 2>&1 ||
+    { cat "$work/regedit.log"; echo "FAIL: regedit did not store the data source"; exit 1; }
 timeout 30 "$wineserver" -w
 # Tahoma, the font Wine gives Windows dialogs, from fonts-wine: Debian's Wine 8 does not find
 # it in its data folder, and would draw the dialog in a serif font instead.
@@ -144,6 +160,27 @@ if wait_for_dialog; then
     finish
     [ "$status" = 100 ] || fail "Cancel exited $status: $(head -c 2000 "$work/err")"
     [ ! -s "$work/out" ] || fail "Cancel gave pairs: $(tr -d '\r' <"$work/out")"
+else
+    finish
+    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+fi
+
+echo "# OK on a data source that only ODBC.INI holds: its settings, read through odbccp32.dll"
+start DSN=stored
+if wait_for_dialog; then
+    click_button 365
+    finish
+    [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
+    [ "$(tr -d '\r' <"$work/out")" = 'SCHEMA_PATH=E:\stored\schema
+DATA_PATH=E:\stored\data
+SORT_PATH=E:\stored\sort
+RS_PATH=E:\stored\rs
+BLOB_PATH=E:\stored\blob
+SORT_MEM_SIZE=256
+RS_MEM_SIZE=4096
+SQITARGET1=SCHEMA_PATH=E:\stored\schema;DATA_PATH=E:\stored\data;
+SQIDRIVER1=zetodbc_sqi.dll
+SQICOUNT=1' ] || fail "OK gave other pairs than ODBC.INI holds: $(tr -d '\r' <"$work/out")"
 else
     finish
     fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
