@@ -93,6 +93,9 @@ private:
                                      FakeDisplayServer::Behaviour::closes};
     FakeDisplayServer wayland_silent{FakeDisplayServer::Protocol::wayland,
                                      FakeDisplayServer::Behaviour::silent};
+    FakeDisplayServer x_full{FakeDisplayServer::Protocol::x, FakeDisplayServer::Behaviour::full};
+    FakeDisplayServer wayland_full{FakeDisplayServer::Protocol::wayland,
+                                   FakeDisplayServer::Behaviour::full};
     FakeDisplayServer wayland_no_globals{FakeDisplayServer::Protocol::wayland,
                                          FakeDisplayServer::Behaviour::no_globals};
 };
@@ -102,8 +105,8 @@ void PlatformHosts::initTestCase()
     QVERIFY(files.isValid());
     QVERIFY2(!x_server.display().isEmpty(), "Xvfb did not start");
     QVERIFY2(!x_server_with_cookie.display().isEmpty(), "Xvfb with a cookie did not start");
-    for (const FakeDisplayServer *fake :
-         {&x_closes, &x_silent, &wayland_closes, &wayland_silent, &wayland_no_globals})
+    for (const FakeDisplayServer *fake : {&x_closes, &x_silent, &x_full, &wayland_closes,
+                                          &wayland_silent, &wayland_full, &wayland_no_globals})
         QVERIFY(!fake->display().isEmpty());
 }
 
@@ -150,6 +153,10 @@ void PlatformHosts::refused_data()
         << every;
     QTest::newRow("X server that accepts and closes")
         << clear + QStringList{"DISPLAY=" + x_closes.display()} << every;
+    // Qt would go on to offscreen, unless libxcb's write to the closed socket raised SIGPIPE.
+    QTest::newRow("X server that accepts and closes, offscreen after it")
+        << clear + QStringList{"DISPLAY=" + x_closes.display(), "QT_QPA_PLATFORM=xcb;offscreen"}
+        << every;
     QTest::newRow("X server that never answers")
         << clear + QStringList{"DISPLAY=" + x_silent.display()} << every;
     // Qt takes Wayland once it connects, and never gets to the live X server.
@@ -159,6 +166,10 @@ void PlatformHosts::refused_data()
         << on_x + QStringList{"WAYLAND_DISPLAY=" + wayland_no_globals.display()} << every;
     QTest::newRow("compositor that never answers")
         << on_x + QStringList{"WAYLAND_DISPLAY=" + wayland_silent.display()} << every;
+    QTest::newRow("X server that accepts no more connections")
+        << clear + QStringList{"DISPLAY=" + x_full.display()} << every;
+    QTest::newRow("compositor that accepts no more connections")
+        << on_x + QStringList{"WAYLAND_DISPLAY=" + wayland_full.display()} << every;
     QTest::newRow("WAYLAND_SOCKET without its descriptor")
         << clear + QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_SOCKET=987"} << every;
 
@@ -220,8 +231,6 @@ void PlatformHosts::started_data()
     // Where Qt goes on past X, the next platform starts.
     QTest::newRow("a screen the X server does not have, offscreen after it")
         << clear + QStringList{live_x + ".5", offscreen_after_x};
-    QTest::newRow("X server that accepts and closes, offscreen after it")
-        << clear + QStringList{"DISPLAY=" + x_closes.display(), offscreen_after_x};
     QTest::newRow("X plugin whose library is missing, offscreen after it")
         << clear + QStringList{live_x, offscreen_after_x,
                                "QT_PLUGIN_PATH=" + plugin_needing_a_missing_library()};

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -112,18 +113,42 @@ QByteArray WaylandCompositor::log()
 
 namespace {
 
-bool bind_and_listen(int fd, const QByteArray &name, bool abstract)
+sockaddr_un socket_address(const QByteArray &name, bool abstract, socklen_t *length)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::size_t offset = abstract ? 1 : 0;
-    if (name.size() + offset >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path + offset, name.constData(), std::size_t(name.size()));
-    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset +
-                                  std::size_t(name.size()) + (abstract ? 0 : 1));
+    const std::size_t size = std::min(std::size_t(name.size()), sizeof address.sun_path - 2);
+    std::memcpy(address.sun_path + offset, name.constData(), size);
+    *length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + size + (abstract ? 0 : 1));
+    return address;
+}
+
+bool bind_and_listen(int fd, const QByteArray &name, bool abstract, int backlog)
+{
+    socklen_t length = 0;
+    const sockaddr_un address = socket_address(name, abstract, &length);
     return ::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0 &&
-           ::listen(fd, 16) == 0;
+           ::listen(fd, backlog) == 0;
+}
+
+// Connects to the socket until its queue takes no more.
+std::vector<int> fill_queue(const QByteArray &name, bool abstract)
+{
+    socklen_t length = 0;
+    const sockaddr_un address = socket_address(name, abstract, &length);
+    std::vector<int> queued;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            break;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
+            ::close(fd);
+            break;
+        }
+        queued.push_back(fd);
+    }
+    return queued;
 }
 
 void put_u32(QByteArray &message, quint32 value)
@@ -164,20 +189,28 @@ FakeDisplayServer::FakeDisplayServer(Protocol protocol, Behaviour behaviour)
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0 || ::pipe2(stop_, O_CLOEXEC) != 0)
         return;
-    if (protocol == Protocol::x) {
+    // A queue of one connection is the shortest there is.
+    const int backlog = behaviour == Behaviour::full ? 0 : 64;
+    const bool abstract = protocol == Protocol::x;
+    QByteArray name;
+    if (abstract) {
         // A display number of its own: another test's may hold the name.
         for (int number = 4000 + int(::getpid() % 1000) * 10; number < 64000; number += 7) {
-            if (bind_and_listen(listener_, "/tmp/.X11-unix/X" + QByteArray::number(number), true)) {
+            name = "/tmp/.X11-unix/X" + QByteArray::number(number);
+            if (bind_and_listen(listener_, name, true, backlog)) {
                 display_ = QLatin1Char(':') + QString::number(number);
                 break;
             }
         }
     } else if (folder_.isValid()) {
         const QString path = folder_.filePath(QStringLiteral("wayland-fake"));
-        if (bind_and_listen(listener_, QFile::encodeName(path), false))
+        name = QFile::encodeName(path);
+        if (bind_and_listen(listener_, name, false, backlog))
             display_ = path;
     }
-    if (!display_.isEmpty() && behaviour != Behaviour::silent)
+    if (!display_.isEmpty() && behaviour == Behaviour::full)
+        queued_ = fill_queue(name, abstract);
+    if (!display_.isEmpty() && behaviour != Behaviour::silent && behaviour != Behaviour::full)
         thread_ = std::thread([this, behaviour] { serve(behaviour); });
 }
 
@@ -187,6 +220,8 @@ FakeDisplayServer::~FakeDisplayServer()
         (void)!::write(stop_[1], "x", 1);
         thread_.join();
     }
+    for (const int fd : queued_)
+        ::close(fd);
     for (const int fd : {listener_, stop_[0], stop_[1]})
         if (fd >= 0)
             ::close(fd);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <thread>
+#include <vector>
 
 // Xvfb on a display number of its own choosing.
 class XServer
@@ -64,6 +65,8 @@ public:
         closes,
         // Never accepts: the client's connect succeeds and no answer ever comes.
         silent,
+        // Never accepts, and its queue of connections is full: a client's connect waits.
+        full,
         // Wayland: answers every sync, and offers no globals.
         no_globals,
     };
@@ -84,5 +87,6 @@ private:
     QString display_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};
+    std::vector<int> queued_; // the connections that fill the queue
     std::thread thread_;
 };
