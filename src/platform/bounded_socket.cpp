@@ -21,6 +21,11 @@ int milliseconds_left(Deadline deadline)
     return left.count() > 0 ? int(left.count()) : 0;
 }
 
+bool connection_would_wait(int connect_error)
+{
+    return connect_error == EAGAIN || connect_error == ETIMEDOUT;
+}
+
 BoundedSocket::~BoundedSocket()
 {
     if (fd_ >= 0)

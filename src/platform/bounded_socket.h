@@ -14,6 +14,10 @@ using Deadline = std::chrono::steady_clock::time_point;
 // Milliseconds left until the deadline, for poll(); 0 once it has passed.
 int milliseconds_left(Deadline deadline);
 
+// Whether a failed connection is one that a blocking connect would still be waiting for: a
+// server whose queue of connections is full (it accepts none), or a host that does not reply.
+bool connection_would_wait(int connect_error);
+
 class BoundedSocket
 {
 public:

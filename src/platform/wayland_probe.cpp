@@ -167,6 +167,20 @@ ServerAnswer inherited_socket_answer(const char *number)
     return S_ISSOCK(status.st_mode) ? ServerAnswer::usable : ServerAnswer::unusable;
 }
 
+// The socket libwayland connects to: WAYLAND_DISPLAY (wayland-0 when unset) in
+// XDG_RUNTIME_DIR, or WAYLAND_DISPLAY itself when it is an absolute path; empty when there is
+// none to connect to.
+std::string compositor_socket()
+{
+    const char *name = std::getenv("WAYLAND_DISPLAY");
+    if (!name)
+        name = "wayland-0";
+    if (name[0] == '/')
+        return name;
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime ? std::string(runtime) + '/' + name : std::string();
+}
+
 } // namespace
 
 ServerAnswer wayland_compositor_answer()
@@ -176,6 +190,16 @@ ServerAnswer wayland_compositor_answer()
     const WaylandClient client;
     if (!client.complete())
         return ServerAnswer::absent;
+    // libwayland's connect blocks, and waits for ever on a compositor that accepts no more
+    // connections: try one of our own first, which does not.
+    const Deadline deadline = std::chrono::steady_clock::now() + server_answer_limit;
+    const std::string socket_path = compositor_socket();
+    if (socket_path.empty())
+        return ServerAnswer::absent;
+    const BoundedSocket trial = BoundedSocket::unix_stream(socket_path, false, deadline);
+    if (!trial)
+        return connection_would_wait(trial.connect_error()) ? ServerAnswer::unusable
+                                                            : ServerAnswer::absent;
     void *display = client.connect(nullptr);
     if (!display)
         return ServerAnswer::absent;
@@ -189,8 +213,7 @@ ServerAnswer wayland_compositor_answer()
     if (registry && callback) {
         client.add_listener(registry, as_listener(&registry_listener), &state);
         client.add_listener(callback, as_listener(&callback_listener), &state);
-        answered = run_until_done(client, display, state,
-                                  std::chrono::steady_clock::now() + server_answer_limit);
+        answered = run_until_done(client, display, state, deadline);
     }
     if (callback)
         client.destroy(callback);

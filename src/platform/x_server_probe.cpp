@@ -3,6 +3,9 @@
 
 #include <xcb/xcb.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +42,25 @@ BoundedSocket::Reply answers_connection_setup(BoundedSocket &socket, Deadline de
     return socket.first_byte(deadline);
 }
 
+// Runs the function with SIGPIPE held back on this thread and any it raised discarded, so that
+// a server closing under libxcb's writes cannot end the host.
+template <typename Function> void without_sigpipe(Function function)
+{
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipe_only, &before);
+    function();
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) && !sigismember(&before, SIGPIPE)) {
+        const timespec at_once{0, 0};
+        sigtimedwait(&pipe_only, nullptr, &at_once);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 } // namespace
 
 ServerAnswer x_server_answer()
@@ -61,21 +83,19 @@ ServerAnswer x_server_answer()
         const Deadline deadline = std::chrono::steady_clock::now() + server_answer_limit;
         BoundedSocket socket = open_like_libxcb(host_name, display, deadline);
         if (!socket)
-            return ServerAnswer::absent;
-        switch (answers_connection_setup(socket, deadline)) {
-        case BoundedSocket::Reply::closed:
-            return ServerAnswer::absent;
-        case BoundedSocket::Reply::silent:
+            return connection_would_wait(socket.connect_error()) ? ServerAnswer::unusable
+                                                                 : ServerAnswer::absent;
+        // A server that closes without a word would pass Qt on to its next platform, were it
+        // not for libxcb writing to the closed socket: SIGPIPE then ends the host, now and then.
+        if (answers_connection_setup(socket, deadline) != BoundedSocket::Reply::some)
             return ServerAnswer::unusable;
-        case BoundedSocket::Reply::some:
-            break;
-        }
     }
 
     // A screen the server does not have is a display Qt cannot open (measured with Qt 6.4: it
     // goes on to its next platform), though the connection itself succeeds.
     int screen_number = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screen_number);
+    xcb_connection_t *connection = nullptr;
+    without_sigpipe([&] { connection = xcb_connect(nullptr, &screen_number); });
     const bool usable = xcb_connection_has_error(connection) == 0 &&
                         screen_number < xcb_setup_roots_length(xcb_get_setup(connection));
     xcb_disconnect(connection);
