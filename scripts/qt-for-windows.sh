@@ -68,6 +68,8 @@ if [ -f "$prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; then
     exit 0
 fi
 
+# What a killed build of this key left behind; none runs now, the lock says so.
+rm -rf "$cache_root/.$name".*
 work=$(mktemp -d "$cache_root/.$name.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 : >"$log"
