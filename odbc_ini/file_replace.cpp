@@ -85,7 +85,7 @@ UniqueFd create_neighbour(const QByteArray &path, mode_t mode, QByteArray *name)
     // Hidden, as the file itself may not be.
     const QByteArray base = base_name_of(path);
     const QByteArray stem = folder_of(path) + '/' + (base.startsWith('.') ? "" : ".") + base +
-                            ".dsn-setup-" + QByteArray::number(qint64(::getpid())) + '-';
+                            ".new-" + QByteArray::number(qint64(::getpid())) + '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = stem + QByteArray::number(serial++);
         UniqueFd fd(

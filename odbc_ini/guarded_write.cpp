@@ -2,6 +2,12 @@
 
 #include "file_replace.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace odbc_ini {
 
 namespace {
@@ -28,6 +34,12 @@ WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBa
     const QByteArray target = resolve_links(file, &error);
     if (!error.isEmpty())
         return unchanged(error);
+    // Replacing a file through its folder would pass over the file's own permissions, which
+    // the installers' writers respect.
+    if (::access(target.constData(), F_OK) == 0 &&
+        ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return unchanged(QStringLiteral("cannot write it: %1")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno))));
 
     for (int attempt = 1;; ++attempt) {
         // Held across reading, editing and replacing, so that two writers never build on the

@@ -105,22 +105,6 @@ std::string fresh_default()
     return "\x01 absent " + std::to_string(++serial);
 }
 
-// The write, unless the file exists and the caller may not write it: replacing it through its
-// folder would pass over its own permissions, which the installers' writers respect.
-odbc_ini::WriteResult permitted_write(const std::string &file, const odbc_ini::Edit &edit,
-                                      const odbc_ini::ReadBack &read_back)
-{
-    if (access(file.c_str(), F_OK) == 0 &&
-        faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
-        odbc_ini::WriteResult refused;
-        refused.message = QStringLiteral("cannot store the settings in %1, which stays as it was: "
-                                         "no permission to write it")
-                              .arg(QString::fromLocal8Bit(bytes(file)));
-        return refused;
-    }
-    return odbc_ini::guarded_write(bytes(file), edit, read_back);
-}
-
 // FALSE says that the request did not happen: a file that holds the change and reads back as
 // intended is a success, even where its folder could not be flushed.
 Outcome outcome_of(const odbc_ini::WriteResult &result)
@@ -307,7 +291,7 @@ Outcome Installer::store(const std::string &name, const char *driver,
             wrong = mismatch(data_sources_section, listed);
         return QString::fromStdString(wrong);
     };
-    return outcome_of(permitted_write(profile_file(), edit, read_back));
+    return outcome_of(odbc_ini::guarded_write(bytes(profile_file()), edit, read_back));
 }
 
 Outcome Installer::remove(const std::string &name) const
@@ -323,8 +307,8 @@ Outcome Installer::remove(const std::string &name) const
             *why = QString::fromLatin1(unreadable);
         return text;
     };
-    return outcome_of(permitted_write(profile_file(), edit,
-                                      [&] { return QString::fromStdString(left_behind(name)); }));
+    return outcome_of(odbc_ini::guarded_write(
+        bytes(profile_file()), edit, [&] { return QString::fromStdString(left_behind(name)); }));
 }
 
 void Installer::post_error(DWORD code, const char *message) const

@@ -171,7 +171,7 @@ QStringList DsnSetupWrite::leftovers(const QString &folder) const
 {
     return QDir(folder)
         .entryList(QDir::Files | QDir::Hidden | QDir::System)
-        .filter(QStringLiteral(".dsn-setup-"));
+        .filter(QStringLiteral(".new-"));
 }
 
 void DsnSetupWrite::keeps_every_other_byte_data()
@@ -378,7 +378,7 @@ void DsnSetupWrite::killed_writer_leaves_old_or_new()
     qInfo("%d kills left the old file, %d the new one (a full run takes %lld ms)", left_old,
           left_new, duration);
     // Files of writers killed before their rename.
-    for (const QString &name : leftovers(work.path()).filter("killed.ini.dsn-setup-"))
+    for (const QString &name : leftovers(work.path()).filter("killed.ini.new-"))
         QFile::remove(work.filePath(name));
 }
 
@@ -490,6 +490,19 @@ void DsnSetupWrite::no_permission()
     QVERIFY2(second.err.contains("cannot create a file in " + where + ": Permission denied"),
              second.err.constData());
     QCOMPARE(read_file(file), old);
+
+    // A file its owner made read-only in a folder open to the writer: the folder would let a new
+    // file take its place, but the file's own mode says no.
+    const QByteArray name = QFile::encodeName(file);
+    QCOMPARE(::chmod(name.constData(), 0444), 0);
+    const Process read_only = start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file,
+                                    without_root_override);
+    const Run third = finish(*read_only);
+    QVERIFY2(third.exit_code == 3, third.err.constData());
+    QVERIFY2(third.err.contains("which stays as it was: cannot write it: Permission denied"),
+             third.err.constData());
+    QCOMPARE(read_file(file), old);
+    QVERIFY(leftovers(folder.path()).isEmpty());
 }
 
 namespace {
