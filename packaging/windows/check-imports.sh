@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Checks that every DLL and program in a deployed Windows folder finds what it imports: a DLL
+# at the top of the folder (where the loader looks beside the module's program or, with the
+# altered search path, beside the module), or one that Windows itself provides.
+# Prints each unmet import as "MODULE: IMPORT" and exits 1 when there is one.
+# Usage: check-imports.sh FOLDER   (objdump: $MINGW_OBJDUMP, else x86_64-w64-mingw32-objdump)
+set -euo pipefail
+folder=${1:?usage: check-imports.sh FOLDER}
+objdump=${MINGW_OBJDUMP:-x86_64-w64-mingw32-objdump}
+command -v "$objdump" >/dev/null || { echo "check-imports: $objdump is not installed" >&2; exit 2; }
+
+# What Windows provides in System32 (API sets, api-ms-win-*, are resolved by the loader), of
+# which Qt and this project import some.
+system_dlls=" advapi32.dll authz.dll comctl32.dll comdlg32.dll d3d9.dll d3d11.dll dwmapi.dll
+ dwrite.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll mpr.dll msvcrt.dll netapi32.dll odbc32.dll
+ odbccp32.dll ole32.dll oleaut32.dll setupapi.dll shcore.dll shell32.dll shlwapi.dll user32.dll
+ userenv.dll uxtheme.dll version.dll winmm.dll ws2_32.dll wtsapi32.dll "
+system_dlls=" $(echo $system_dlls) "
+
+deployed=" $(find "$folder" -maxdepth 1 -type f -iname '*.dll' -printf '%f\n' |
+    tr '[:upper:]' '[:lower:]' | tr '\n' ' ') "
+unmet=0
+modules=0
+while IFS= read -r -d '' module; do
+    modules=$((modules + 1))
+    imports=$("$objdump" -p "$module" | sed -n 's/^[[:space:]]*DLL Name: //p' |
+        tr '[:upper:]' '[:lower:]' | tr -d '\r')
+    for import in $imports; do
+        case $import in api-ms-win-* | ext-ms-win-*) continue ;; esac
+        [[ $deployed == *" $import "* || $system_dlls == *" $import "* ]] && continue
+        echo "${module#"$folder"/}: $import"
+        unmet=$((unmet + 1))
+    done
+done < <(find "$folder" -type f \( -iname '*.dll' -o -iname '*.exe' \) -print0 | sort -z)
+[ "$modules" -gt 0 ] || { echo "check-imports: no DLL in $folder" >&2; exit 1; }
+[ "$unmet" = 0 ] || { echo "check-imports: $unmet imports are met neither in $folder nor by Windows" >&2; exit 1; }
+echo "check-imports: the $modules modules of $folder find all they import"

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The MSI under Wine: built from a Windows build (`--target msi`), installed with msiexec /qn
+# into a throwaway WINEPREFIX, where exactly the deployed folder must land under
+# C:\Program Files\Quillbay\ZET Setup and nothing of the driver in the registry; the .reg
+# template it installs, imported with regedit, must name the installed setup DLL; a host in
+# another folder runs the installed extension once (OK pressed in Xvfb) where the extension
+# finds its Qt from its own folder; msiexec /x must then leave no file of ours behind.
+# The import check of the deployed folder must also catch a runtime DLL that is missing.
+# Exits 77 (skipped) where Wine or wixl is not installed.
+# Usage: msi_under_wine.sh BUILD_DIR QT_PREFIX
+#   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
+#   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+qt_prefix=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$(dirname "$here")")
+
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
+    echo "SKIP: Wine is not installed (apt-get install wine64): the MSI is not installed"
+    exit 77
+fi
+command -v wixl >/dev/null ||
+    { echo "SKIP: wixl is not installed (scripts/install-deps.sh --windows): no MSI"; exit 77; }
+[ -f "$qt_prefix/bin/Qt6Core.dll" ] || { echo "FAIL: $qt_prefix holds no Qt for Windows"; exit 1; }
+source "$source_dir/tests/x11/x_session.sh"
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    "$wineserver" -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cmake --build "$build_dir" --target msi >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log"; echo "FAIL: the msi target did not build (was wixl found when $build_dir was configured?)"; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+msi=$build_dir/qbzetext-$version-x64.msi
+stage=$build_dir/packaging/windows/stage/bin
+[ -f "$msi" ] || { echo "FAIL: $msi was not made"; exit 1; }
+echo "# $(basename "$msi"): $(stat -c %s "$msi") bytes, from $(find "$stage" -type f | wc -l) files"
+
+echo "# the import check: a folder without libwinpthread-1.dll is refused, and says who needs it"
+cp -r "$stage" "$work/incomplete"
+rm "$work/incomplete/libwinpthread-1.dll"
+if "$source_dir/packaging/windows/check-imports.sh" "$work/incomplete" >"$work/check.out" 2>&1; then
+    fail "the import check passed a folder without libwinpthread-1.dll"
+else
+    grep -qx 'libstdc++-6.dll: libwinpthread-1.dll' "$work/check.out" ||
+        fail "the import check did not name libstdc++-6.dll's import: $(cat "$work/check.out")"
+fi
+
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Set up without a display, as run_dialog_under_wine.sh explains.
+unset DISPLAY
+timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
+    { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
+installed="$WINEPREFIX/drive_c/Program Files/Quillbay/ZET Setup"
+# The files of the folder, one path a line, relative to it.
+listing() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+# A registry key's values as reg prints them (Wine's reg ends its lines with CR LF).
+reg_query() { timeout 30 "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
+
+echo "# msiexec /i: the deployed folder under Program Files, nothing of the driver registered"
+# From the prefix's C:, where msiexec also finds it again for the removal.
+cp "$msi" "$WINEPREFIX/drive_c/qbzetext.msi"
+timeout 120 "$wine" msiexec /i 'C:\qbzetext.msi' /qn >"$work/install.log" 2>&1 ||
+    fail "msiexec /i failed: $(head -c 2000 "$work/install.log")"
+timeout 30 "$wineserver" -w
+if [ -d "$installed" ]; then
+    [ "$(listing "$installed")" = "$(listing "$stage")" ] ||
+        fail "the installed folder differs from the deployed one: $(diff <(listing "$stage") <(listing "$installed"))"
+    cmp -s "$installed/qbzetext.dll" "$stage/qbzetext.dll" ||
+        fail "the installed qbzetext.dll is not the deployed one"
+else
+    fail "msiexec made no $installed"
+fi
+! reg_query 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' >"$work/before.reg" ||
+    fail "the MSI registered the driver: $(cat "$work/before.reg")"
+! reg_query 'HKLM\Software\ODBC\ODBCINST.INI\ODBC Drivers' /v 'Quillbay ZET' >/dev/null ||
+    fail "the MSI listed the driver in ODBC Drivers"
+# Its own key names the folder, for a driver's installer.
+[ "$(reg_query 'HKLM\Software\Quillbay\ZET Setup' /v InstallDir |
+    sed -n 's/^ *InstallDir *REG_SZ *//p')" = 'C:\Program Files\Quillbay\ZET Setup\' ] ||
+    fail "InstallDir does not name the folder: $(reg_query 'HKLM\Software\Quillbay\ZET Setup')"
+
+echo "# the .reg template: Setup names the installed setup DLL"
+if [ -f "$installed/qbzetsetup.dll" ]; then
+    timeout 60 "$wine" regedit /S 'C:\Program Files\Quillbay\ZET Setup\qbzetext-odbcinst.reg' \
+        >"$work/regedit.log" 2>&1 || fail "regedit did not import the template: $(cat "$work/regedit.log")"
+    timeout 30 "$wineserver" -w
+    setup=$(reg_query 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' /v Setup |
+        sed -n 's/^ *Setup *REG_SZ *//p')
+    [ "$setup" = 'C:\Program Files\Quillbay\ZET Setup\qbzetsetup.dll' ] ||
+        fail "the template's Setup is '$setup'"
+else
+    echo "# skipped: this build has no qbzetsetup.dll, and so no template"
+fi
+
+echo "# the installed qbzetext.dll, loaded by a host in another folder by its full path"
+# A qbzetext.dll that imports Qt itself cannot be loaded by full path from another folder: the
+# loader looks for Qt beside the host's program, not beside the DLL.
+if ! x86_64-w64-mingw32-objdump -p "$stage/qbzetext.dll" | grep -qi 'DLL Name: Qt6Core.dll'; then
+    host_dir="$WINEPREFIX/drive_c/host"
+    mkdir -p "$host_dir"
+    cat >"$work/installed_host.cpp" <<'HOST'
+// Loads the extension by its full path and the support library from the folder named, calls
+// complete_info on a small list and prints the pairs. Exits with its result, or 2 when something cannot load.
+#include <windows.h>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+struct list;
+template <typename F> F function(HMODULE module, const char *name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module, name)));
+}
+int main(int argc, char **argv)
+{
+    if (argc != 2) return 2;
+    const std::string folder = argv[1];
+    const HMODULE extension = LoadLibraryA((folder + "\\qbzetext.dll").c_str());
+    const HMODULE support = LoadLibraryExA((folder + "\\qbsupp.dll").c_str(), nullptr,
+                                           LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!extension || !support) {
+        std::fprintf(stderr, "installed_host: cannot load (error %lu)\n", GetLastError());
+        return 2;
+    }
+    const auto create = function<list *(*)(const char *)>(support, "qbsupp_list_create");
+    const auto count = function<size_t (*)(const list *)>(support, "qbsupp_list_pair_count");
+    const auto key = function<const char *(*)(const list *, size_t)>(support, "qbsupp_list_pair_key");
+    const auto value = function<const char *(*)(const list *, size_t)>(support, "qbsupp_list_pair_value");
+    const auto complete_info = function<int32_t (*)(void *, void *, void *, void *, const uint32_t *)>(
+        extension, "complete_info");
+    if (!create || !count || !key || !value || !complete_info) return 2;
+    list *const attributes = create("DSN=sales\0schema_path=C:\\zet\\schema\0");
+    const uint32_t host_record[2] = {0, 7};
+    const int32_t result = complete_info(attributes, nullptr, nullptr, nullptr, host_record);
+    for (size_t i = 0; i < count(attributes); ++i)
+        std::printf("%s=%s\n", key(attributes, i), value(attributes, i));
+    return result;
+}
+HOST
+    x86_64-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -static \
+        "$work/installed_host.cpp" -o "$host_dir/installed_host.exe"
+    for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+        [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    done
+    start_x_server
+    (cd "$host_dir" && exec "$wine" ./installed_host.exe 'C:\Program Files\Quillbay\ZET Setup') \
+        >"$work/out" 2>"$work/err" &
+    app_pid=$!
+    window=
+    for _ in $(seq 600); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null | head -n1) &&
+            [ -n "$window" ] && break
+        sleep 0.1
+    done
+    if [ -n "$window" ]; then
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        click "$window" $((365 * WIDTH / 580)) $((287 * HEIGHT / 310))
+        finish
+        [ "$status" = 0 ] || fail "OK in the installed dialog exited $status: $(head -c 2000 "$work/err")"
+        grep -qx 'SCHEMA_PATH=C:\\zet\\schema' <(tr -d '\r' <"$work/out") ||
+            fail "the installed dialog gave other pairs: $(tr -d '\r' <"$work/out")"
+    else
+        finish
+        fail "the installed dialog never showed ($status): $(head -c 2000 "$work/err")"
+    fi
+    timeout 30 "$wineserver" -w
+else
+    echo "# skipped: qbzetext.dll imports Qt6Core.dll, so it cannot load from another folder yet"
+fi
+
+echo "# msiexec /x: no file of ours left"
+timeout 120 "$wine" msiexec /x 'C:\qbzetext.msi' /qn >"$work/remove.log" 2>&1 ||
+    fail "msiexec /x failed: $(head -c 2000 "$work/remove.log")"
+timeout 30 "$wineserver" -w
+[ ! -e "$installed" ] || fail "left behind: $(listing "$installed" | tr '\n' ' ')"
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Quillbay" ] || fail "the Quillbay folder is left behind"
+! reg_query 'HKLM\Software\Quillbay' >/dev/null || fail "HKLM\Software\Quillbay is left behind"
+# Nor a copy anywhere else (the package itself at C:\qbzetext.msi aside).
+left=$(cd "$WINEPREFIX/drive_c" && find . -type f \( -iname 'qbzetext*.dll' -o -iname 'qbsupp.dll' \
+    -o -iname 'qbzetsetup.dll' -o -iname 'qbzetext-odbcinst.reg' \) -not -path './host/*')
+[ -z "$left" ] || fail "left behind: $left"
+
+[ "$failures" = 0 ] || { echo "FAIL: $failures checks of the MSI under Wine failed"; exit 1; }
+echo "the MSI under Wine passed"
