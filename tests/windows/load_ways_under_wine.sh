@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# A host in another folder than the extension loads qbzetext.dll the ways a driver's setup does
+# (load_ways_host.cpp), under wine64 in a fresh Xvfb and a throwaway WINEPREFIX: by full path,
+# with the altered search path, and by name through PATH, each with OK pressed giving 0 and the
+# ten pairs, and config_name right; a host with its own QApplication gets the dialog under it.
+# Where no dialog can run (no platform plugin beside the DLL, the dialog's half missing) the
+# call gives 100 at once and the host lives on, without Qt's fatal message.
+# Exits 77 (skipped) where Wine is not installed.
+# Usage: load_ways_under_wine.sh BUILD_DIR QT_PREFIX
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+qt_prefix=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$(dirname "$here")")
+
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
+    echo "SKIP: Wine is not installed (apt-get install wine64): the load ways are not run"
+    exit 77
+fi
+source "$source_dir/tests/x11/x_session.sh"
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    "$wineserver" -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+
+# The extension's folder as it is shipped, and two broken copies of it; the hosts elsewhere.
+dlls=$work/dlls
+mkdir -p "$dlls/platforms" "$work/host"
+compiler=x86_64-w64-mingw32-g++-posix
+for dll in "$build_dir"/bin/{qbzetext,qbzetext_dialog,qbsupp}.dll \
+    "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
+    "$($compiler -print-file-name=libstdc++-6.dll)" \
+    "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
+    "$($compiler -print-file-name=libwinpthread-1.dll)"; do
+    [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
+    cp "$dll" "$dlls/"
+done
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dlls/platforms/"
+cp -r "$dlls" "$work/no-plugin" && rm -r "$work/no-plugin/platforms"
+cp -r "$dlls" "$work/no-dialog" && rm "$work/no-dialog/qbzetext_dialog.dll"
+flags=(-std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" -I"$source_dir/qbsupp/include")
+# The plain host takes nothing from the extension's folder: mingw's runtime linked in.
+"$compiler" "${flags[@]}" -static "$here/load_ways_host.cpp" -o "$work/host/load_ways_host.exe"
+"$compiler" "${flags[@]}" -DHOST_OWN_APPLICATION -isystem "$qt_prefix/include" \
+    -isystem "$qt_prefix/include/QtCore" -isystem "$qt_prefix/include/QtGui" \
+    -isystem "$qt_prefix/include/QtWidgets" \
+    "$here/load_ways_host.cpp" -L"$qt_prefix/lib" -lQt6Widgets -lQt6Gui -lQt6Core \
+    -o "$work/host/load_ways_qt_host.exe"
+
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
+    { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
+timeout 30 "$wineserver" -w
+for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+    [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
+start_x_server
+echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
+
+# Runs a host from its own folder; extra environment first, then the host's arguments.
+start() {
+    local environment=()
+    while [ "$#" -gt 0 ] && [[ $1 == *=* ]]; do environment+=("$1"); shift; done
+    (cd "$work/host" && exec env "${environment[@]}" "$wine" "$@") >"$work/out" 2>"$work/err" &
+    app_pid=$!
+}
+wait_for_dialog() {
+    for _ in $(seq 600); do
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null |
+            head -n1) && [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+press_ok() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    click "$window" $((365 * WIDTH / 580)) $((287 * HEIGHT / 310))
+}
+
+attributes=(DSN=sales 'schema_path=C:\zet\schema' 'data_path=D:\zet\data' 'sort_path=C:\temp\sort'
+    'rs_path=C:\temp\rs' 'blob_path=C:\temp\blob' sort_mem_size=128 rs_mem_size=2048)
+expected='SCHEMA_PATH=C:\zet\schema
+DATA_PATH=D:\zet\data
+SORT_PATH=C:\temp\sort
+RS_PATH=C:\temp\rs
+BLOB_PATH=C:\temp\blob
+SORT_MEM_SIZE=128
+RS_MEM_SIZE=2048
+SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=D:\zet\data;
+SQIDRIVER1=zetodbc_sqi.dll
+SQICOUNT=1'
+
+# OK pressed: 0 and the ten pairs (config_name is checked by the host: 4 when wrong).
+expect_ok() {
+    local what=$1
+    shift
+    start "$@" "${attributes[@]}"
+    if wait_for_dialog; then
+        press_ok
+        finish
+        [ "$status" = 0 ] || fail "$what exited $status: $(head -c 2000 "$work/err")"
+        [ "$(tr -d '\r' <"$work/out")" = "$expected" ] ||
+            fail "$what gave other pairs: $(tr -d '\r' <"$work/out")"
+    else
+        finish
+        fail "$what: the dialog never showed ($status): $(head -c 2000 "$work/err")"
+    fi
+}
+
+# No dialog can run: 100 at once, no pair, the host alive to the end, no window at all.
+expect_refusal() {
+    local what=$1
+    shift
+    start "$@" "${attributes[@]}"
+    finish
+    [ "$status" = 100 ] || fail "$what exited $status: $(head -c 2000 "$work/err")"
+    [ ! -s "$work/out" ] || fail "$what gave pairs: $(tr -d '\r' <"$work/out")"
+    ! grep -q 'platform plugin' "$work/err" || fail "$what: Qt's fatal message: $(head -c 2000 "$work/err")"
+    [ -z "$(xdotool search --onlyvisible --name '.' 2>/dev/null)" ] ||
+        fail "$what left a window on the screen"
+}
+
+echo "# by full path"
+expect_ok "the full path" load_ways_host.exe full "$(windows_path "$dlls")"
+echo "# with the altered search path"
+expect_ok "the altered search path" load_ways_host.exe altered "$(windows_path "$dlls")"
+echo "# by name through PATH"
+expect_ok "PATH" "WINEPATH=$(windows_path "$dlls")" load_ways_host.exe path -
+echo "# a host with its own QApplication: the dialog runs under it"
+expect_ok "the Qt host" "WINEPATH=$(windows_path "$dlls")" load_ways_qt_host.exe full \
+    "$(windows_path "$dlls")"
+grep -q "the dialog is a window of the host's application" "$work/err" ||
+    fail "the Qt host never saw the dialog among its windows: $(head -c 2000 "$work/err")"
+echo "# no platform plugin beside the DLL: 100, the host alive"
+expect_refusal "without the plugin" load_ways_host.exe full "$(windows_path "$work/no-plugin")"
+echo "# the dialog's half missing: 100, config_name still right"
+expect_refusal "without qbzetext_dialog.dll" load_ways_host.exe full \
+    "$(windows_path "$work/no-dialog")"
+
+[ "$failures" = 0 ] || { echo "FAIL: $failures checks of the load ways failed"; exit 1; }
+echo "the load ways under Wine passed"
