@@ -5,6 +5,9 @@
 #include "platform/qt_platform.h"
 
 #include <QApplication>
+#ifdef _WIN32
+#include "platform/module_folder_win.h"
+#endif
 
 #include <clocale>
 #include <memory>
@@ -86,6 +89,10 @@ bool ensure_widget_application()
         if (platform::gtk2_loaded())
             keep_gtk3_out();
         const HostCLocale host_locale;
+#ifdef _WIN32
+        // Qt looks for plugins beside the host's program; this DLL's travel with it.
+        QCoreApplication::addLibraryPath(QString::fromStdWString(platform::this_module_folder()));
+#endif
         owned_application = std::make_unique<QApplication>(app_argc, app_argv);
     }
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;

@@ -1,0 +1,44 @@
+#include "platform/dialog_library_win.h"
+
+#include "platform/module_folder_win.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace platform {
+
+namespace {
+
+INIT_ONCE dialog_library_once = INIT_ONCE_STATIC_INIT;
+HMODULE dialog_library = nullptr;
+
+BOOL CALLBACK load_dialog_library(PINIT_ONCE, PVOID, PVOID *)
+{
+    const std::wstring folder = this_module_folder();
+    if (folder.empty())
+        return TRUE;
+    const std::wstring path = folder + L'\\' + dialog_library_name;
+    // A missing or broken DLL fails the call here, never with Windows' own message box.
+    DWORD previous_mode = 0;
+    const BOOL mode_set =
+        SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
+    // The altered search order looks for the DLL's imports in its own folder first; the
+    // process's DLL search path itself stays as the host set it.
+    dialog_library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (mode_set)
+        SetThreadErrorMode(previous_mode, nullptr);
+    return TRUE;
+}
+
+} // namespace
+
+void *dialog_library_symbol(const char *name)
+{
+    InitOnceExecuteOnce(&dialog_library_once, load_dialog_library, nullptr, nullptr);
+    if (!dialog_library)
+        return nullptr;
+    return reinterpret_cast<void *>(GetProcAddress(dialog_library, name));
+}
+
+} // namespace platform

@@ -1,0 +1,17 @@
+// qbzetext.dll imports nothing but Windows itself, so that a host can load it by full path from
+// any folder; the dialog and everything of Qt live in qbzetext_dialog.dll beside it, loaded on
+// the first call.
+#pragma once
+
+namespace platform {
+
+// The file name of the half that holds the dialog, beside qbzetext.dll.
+inline constexpr wchar_t dialog_library_name[] = L"qbzetext_dialog.dll";
+
+// An export of the dialog's half, loaded once from this module's folder with that folder
+// searched first for its own imports (Qt, the support library, mingw's runtime); null when it
+// or the export cannot be found. The half stays loaded until the process ends: the application
+// object it may build lives until then.
+void *dialog_library_symbol(const char *name);
+
+} // namespace platform
