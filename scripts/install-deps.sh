@@ -24,10 +24,11 @@ test_packages=(
 )
 
 # Qt for Windows from Debian's source (scripts/qt-for-windows.sh) and the DLLs built with it;
-# Wine's own fonts (Tahoma, as on Windows) for their dialog under Wine.
+# Wine's own fonts (Tahoma, as on Windows) for their dialog under Wine; wixl for the MSI and
+# msitools to look into it.
 windows_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev ninja-build perl xz-utils
-    fonts-wine
+    fonts-wine wixl msitools
 )
 
 packages=("${run_packages[@]}")
