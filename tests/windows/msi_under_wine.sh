@@ -4,7 +4,8 @@
 # C:\Program Files\Quillbay\ZET Setup and nothing of the driver in the registry; the .reg
 # template it installs, imported with regedit, must name the installed setup DLL; a host in
 # another folder runs the installed extension once (OK pressed in Xvfb) where the extension
-# finds its Qt from its own folder; msiexec /x must then leave no file of ours behind.
+# finds its Qt from its own folder; the next version installed over it must replace it, and
+# msiexec /x must then leave no file, folder or key of ours behind.
 # The import check of the deployed folder must also catch a runtime DLL that is missing.
 # Exits 77 (skipped) where Wine or wixl is not installed.
 # Usage: msi_under_wine.sh BUILD_DIR QT_PREFIX
@@ -184,14 +185,35 @@ else
     echo "# skipped: qbzetext.dll imports Qt6Core.dll, so it cannot load from another folder yet"
 fi
 
+echo "# a later version over it: one product left, the later one, with the whole folder"
+# The same folder, packed with the next build number as wixl packs it for the build.
+IFS=. read -r major minor patch <<<"$version"
+next=$major.$minor.$((patch + 1))
+sed "s/Version=\"$version\"/Version=\"$next\"/; s/Setup $version\"/Setup $next\"/" \
+    "$build_dir/packaging/windows/qbzetext.wxs" >"$work/next.wxs"
+(cd "$stage" && wixl -a x64 -D SourceDir=. -D Win64=yes -o "$WINEPREFIX/drive_c/next.msi" \
+    "$work/next.wxs" "$build_dir/packaging/windows/files.wxs") >"$work/next.log" 2>&1 ||
+    { cat "$work/next.log"; echo "FAIL: wixl did not pack version $next"; exit 1; }
+timeout 120 "$wine" msiexec /i 'C:\next.msi' /qn >"$work/upgrade.log" 2>&1 ||
+    fail "msiexec /i of version $next failed: $(head -c 2000 "$work/upgrade.log")"
+timeout 30 "$wineserver" -w
+products=$(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+    sed -n 's/^ *DisplayName *REG_SZ *\(Quillbay ZET Setup .*\)/\1/p')
+[ "$products" = "Quillbay ZET Setup $next" ] ||
+    fail "after the upgrade these are installed: ${products:-none}"
+[ -d "$installed" ] && [ "$(listing "$installed")" = "$(listing "$stage")" ] ||
+    fail "after the upgrade the folder is not the deployed one"
+
 echo "# msiexec /x: no file of ours left"
-timeout 120 "$wine" msiexec /x 'C:\qbzetext.msi' /qn >"$work/remove.log" 2>&1 ||
+timeout 120 "$wine" msiexec /x 'C:\next.msi' /qn >"$work/remove.log" 2>&1 ||
     fail "msiexec /x failed: $(head -c 2000 "$work/remove.log")"
 timeout 30 "$wineserver" -w
 [ ! -e "$installed" ] || fail "left behind: $(listing "$installed" | tr '\n' ' ')"
 [ ! -e "$WINEPREFIX/drive_c/Program Files/Quillbay" ] || fail "the Quillbay folder is left behind"
 ! reg_query 'HKLM\Software\Quillbay' >/dev/null || fail "HKLM\Software\Quillbay is left behind"
-# Nor a copy anywhere else (the package itself at C:\qbzetext.msi aside).
+[ -z "$(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+    grep 'Quillbay ZET Setup')" ] || fail "an installed product is still listed"
+# Nor a copy anywhere else (the packages themselves in C:\ aside).
 left=$(cd "$WINEPREFIX/drive_c" && find . -type f \( -iname 'qbzetext*.dll' -o -iname 'qbsupp.dll' \
     -o -iname 'qbzetsetup.dll' -o -iname 'qbzetext-odbcinst.reg' \) -not -path './host/*')
 [ -z "$left" ] || fail "left behind: $left"
