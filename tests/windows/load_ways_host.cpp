@@ -9,6 +9,7 @@
 //   full     LoadLibraryW with the full path
 //   altered  LoadLibraryExW with the full path and LOAD_WITH_ALTERED_SEARCH_PATH
 //   path     LoadLibraryW by name, found through PATH (DLL_FOLDER is then not used)
+//   safe     full, in a host that narrowed its DLL search with SetDefaultDllDirectories
 
 #include "qbsupp.h"
 #include "qbzetext.h"
@@ -40,6 +41,9 @@ std::wstring wide(const char *text)
 HMODULE load(const std::string &way, const std::wstring &folder, const wchar_t *name)
 {
     const std::wstring path = folder + L'\\' + name;
+    if (way == "safe")
+        return LoadLibraryExW(path.c_str(), nullptr,
+                              LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (way == "full")
         return LoadLibraryW(path.c_str());
     if (way == "altered")
@@ -81,6 +85,11 @@ int main(int argc, char **argv)
     watch.start(50);
 #endif
 
+    if (way == "safe" && !SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) {
+        std::fprintf(stderr, "load_ways_host: SetDefaultDllDirectories failed (error %lu)\n",
+                     GetLastError());
+        return 2;
+    }
     // qbzetext.dll first, so that nothing else of its folder is in the process yet.
     const HMODULE extension = load(way, folder, L"qbzetext.dll");
     if (!extension) {
@@ -91,8 +100,9 @@ int main(int argc, char **argv)
     const auto complete_info = resolve<qbzetext_complete_info_fn>(extension, "complete_info");
     const auto config_name = resolve<qbzetext_config_name_fn>(extension, "config_name");
     // The host's support library, loaded as the host pleases.
-    const HMODULE support =
-        way == "path" ? LoadLibraryW(L"qbsupp.dll") : load("altered", folder, L"qbsupp.dll");
+    const HMODULE support = way == "path"   ? LoadLibraryW(L"qbsupp.dll")
+                            : way == "safe" ? load("safe", folder, L"qbsupp.dll")
+                                            : load("altered", folder, L"qbsupp.dll");
     if (!complete_info || !config_name || !support) {
         std::fprintf(stderr, "load_ways_host: an export or qbsupp.dll is missing (error %lu)\n",
                      GetLastError());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A host in another folder than the extension loads qbzetext.dll the ways a driver's setup does
-# (load_ways_host.cpp), under wine64 in a fresh Xvfb and a throwaway WINEPREFIX: by full path,
-# with the altered search path, and by name through PATH, each with OK pressed giving 0 and the
+# (load_ways_host.cpp), under wine64 in a fresh Xvfb and a throwaway WINEPREFIX: by full path
+# (also from a host that narrowed its DLL search), with the altered search path, and by name
+# through PATH, each with OK pressed giving 0 and the
 # ten pairs, and config_name right; a host with its own QApplication gets the dialog under it.
 # Where no dialog can run (no platform plugin beside the DLL, the dialog's half missing) the
 # call gives 100 at once and the host lives on, without Qt's fatal message.
@@ -141,6 +142,8 @@ echo "# by full path"
 expect_ok "the full path" load_ways_host.exe full "$(windows_path "$dlls")"
 echo "# with the altered search path"
 expect_ok "the altered search path" load_ways_host.exe altered "$(windows_path "$dlls")"
+echo "# by full path from a host that narrowed its DLL search (SetDefaultDllDirectories)"
+expect_ok "the narrowed search" load_ways_host.exe safe "$(windows_path "$dlls")"
 echo "# by name through PATH"
 expect_ok "PATH" "WINEPATH=$(windows_path "$dlls")" load_ways_host.exe path -
 echo "# a host with its own QApplication: the dialog runs under it"
