@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a Windows build into a fresh folder (stripped), checks that its DLLs find what they
 # import, and packs its bin/ folder with wixl into an MSI for Program Files\Quillbay\ZET Setup.
+# It installs whatever the build installs: build everything first (`cmake --build BUILD-DIR`).
 # Usage: build-msi.sh BUILD-DIR [WXS [MSI]]
 #   WXS  the product file configured by the build (default BUILD-DIR/packaging/windows/qbzetext.wxs)
 #   MSI  the package to write (default BUILD-DIR/qbzetext-VERSION-x64.msi)

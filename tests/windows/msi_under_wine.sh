@@ -43,6 +43,9 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# Everything first: the installation takes whatever the build installs.
+cmake --build "$build_dir" >"$work/build.log" 2>&1 ||
+    { tail -n 40 "$work/build.log"; echo "FAIL: $build_dir does not build"; exit 1; }
 cmake --build "$build_dir" --target msi >"$work/build.log" 2>&1 ||
     { cat "$work/build.log"; echo "FAIL: the msi target did not build (was wixl found when $build_dir was configured?)"; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
