@@ -120,35 +120,43 @@ if ! x86_64-w64-mingw32-objdump -p "$stage/qbzetext.dll" | grep -qi 'DLL Name: Q
     mkdir -p "$host_dir"
     cat >"$work/installed_host.cpp" <<'HOST'
 // Loads the extension by its full path and the support library from the folder named, calls
-// complete_info on a small list and prints the pairs. Exits with its result, or 2 when something cannot load.
+// complete_info on a small list and prints the pairs. Exits with its result, or 2 when
+// something cannot load.
+#include "qbsupp.h"
+#include "qbzetext.h"
+
 #include <windows.h>
-#include <cstdint>
+
 #include <cstdio>
 #include <string>
-struct list;
-template <typename F> F function(HMODULE module, const char *name)
+
+template <typename Function> Function resolve(HMODULE module, const char *name)
 {
-    return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module, name)));
+    return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(module, name)));
 }
+
 int main(int argc, char **argv)
 {
-    if (argc != 2) return 2;
+    if (argc != 2)
+        return 2;
     const std::string folder = argv[1];
     const HMODULE extension = LoadLibraryA((folder + "\\qbzetext.dll").c_str());
-    const HMODULE support = LoadLibraryExA((folder + "\\qbsupp.dll").c_str(), nullptr,
-                                           LOAD_WITH_ALTERED_SEARCH_PATH);
+    const HMODULE support =
+        LoadLibraryExA((folder + "\\qbsupp.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!extension || !support) {
         std::fprintf(stderr, "installed_host: cannot load (error %lu)\n", GetLastError());
         return 2;
     }
-    const auto create = function<list *(*)(const char *)>(support, "qbsupp_list_create");
-    const auto count = function<size_t (*)(const list *)>(support, "qbsupp_list_pair_count");
-    const auto key = function<const char *(*)(const list *, size_t)>(support, "qbsupp_list_pair_key");
-    const auto value = function<const char *(*)(const list *, size_t)>(support, "qbsupp_list_pair_value");
-    const auto complete_info = function<int32_t (*)(void *, void *, void *, void *, const uint32_t *)>(
-        extension, "complete_info");
-    if (!create || !count || !key || !value || !complete_info) return 2;
-    list *const attributes = create("DSN=sales\0schema_path=C:\\zet\\schema\0");
+    const auto create = resolve<decltype(&qbsupp_list_create)>(support, "qbsupp_list_create");
+    const auto count =
+        resolve<decltype(&qbsupp_list_pair_count)>(support, "qbsupp_list_pair_count");
+    const auto key = resolve<decltype(&qbsupp_list_pair_key)>(support, "qbsupp_list_pair_key");
+    const auto value =
+        resolve<decltype(&qbsupp_list_pair_value)>(support, "qbsupp_list_pair_value");
+    const auto complete_info = resolve<qbzetext_complete_info_fn>(extension, "complete_info");
+    if (!create || !count || !key || !value || !complete_info)
+        return 2;
+    qbsupp_list *const attributes = create("DSN=sales\0schema_path=C:\\zet\\schema\0");
     const uint32_t host_record[2] = {0, 7};
     const int32_t result = complete_info(attributes, nullptr, nullptr, nullptr, host_record);
     for (size_t i = 0; i < count(attributes); ++i)
@@ -157,7 +165,8 @@ int main(int argc, char **argv)
 }
 HOST
     x86_64-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -static \
-        "$work/installed_host.cpp" -o "$host_dir/installed_host.exe"
+        -I"$source_dir/include" -I"$source_dir/qbsupp/include" "$work/installed_host.cpp" \
+        -o "$host_dir/installed_host.exe"
     for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
         [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
     done
