@@ -48,7 +48,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 app=$work/app
 mkdir -p "$app/platforms"
 compiler=x86_64-w64-mingw32-g++-posix
-for dll in "$build_dir/bin/qbzetext.dll" "$build_dir/bin/qbsupp.dll" \
+for dll in "$build_dir/bin/qbzetext.dll" "$build_dir/bin/qbzetext_dialog.dll" \
+    "$build_dir/bin/qbsupp.dll" \
     "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
     "$($compiler -print-file-name=libstdc++-6.dll)" \
     "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
