@@ -40,9 +40,15 @@ BOOL config_dsn(void *return_address, const setup::Request &request)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) BOOL INSTAPI ConfigDSN(HWND window, WORD request,
-                                                                         LPCSTR driver,
-                                                                         LPCSTR attributes)
+// On Windows the module-definition file exports it, undecorated.
+#if defined(_WIN32)
+#define SETUP_EXPORT
+#else
+#define SETUP_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" SETUP_EXPORT BOOL INSTAPI ConfigDSN(HWND window, WORD request, LPCSTR driver,
+                                               LPCSTR attributes)
 {
     try {
         return config_dsn(__builtin_return_address(0), {window, request, driver, attributes});

@@ -13,6 +13,11 @@
 
 namespace setup {
 
+// The profile that holds the data sources, and its section that lists them (iODBC's files and
+// Windows' registry; unixODBC writes no such line, but reads one).
+inline constexpr char odbc_ini_profile[] = "ODBC.INI";
+inline constexpr char data_sources_section[] = "ODBC Data Sources";
+
 class Installer
 {
 public:

@@ -1,6 +1,13 @@
 // How a request ended, as ConfigDSN reports it: TRUE, or FALSE with one installer error.
 #pragma once
 
+#if defined(_WIN32)
+// odbcinst.h takes its types from windows.h there.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 #include <odbcinst.h>
 
 #include <mutex>

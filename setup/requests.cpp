@@ -6,6 +6,7 @@
 #include "entry_rules.h"
 #include "extension_call.h"
 #include "name_prompt.h"
+#include "request_files.h"
 #include "stdio_guard.h"
 
 #include "settings/profile_entries.h"
@@ -13,8 +14,6 @@
 #include "storable_text.h"
 
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -75,43 +74,6 @@ bool storable(const Attribute &entry)
         return text.find_first_of("\r\n") != std::string::npos;
     };
     return !entry.key.empty() && !line_break(entry.key) && !line_break(entry.value);
-}
-
-// The first file this installer would read that is there but not a regular file (after links).
-std::string unusable_file(const Installer &installer)
-{
-    for (const std::string &file : platform::odbc_ini_files(installer.profile_rules())) {
-        struct stat status
-        {
-        };
-        if (stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            return file;
-    }
-    return {};
-}
-
-// Why this user cannot put a new file in place of the one the request writes (the writer
-// replaces it by a new one beside it, in its folder, after links), or empty. Only as honest as
-// access(): the write itself still reports what it meets.
-std::string replace_error(const std::string &file)
-{
-    if (file.empty())
-        return {};
-    std::string target = file;
-    if (char *resolved = realpath(file.c_str(), nullptr)) {
-        target = resolved;
-        free(resolved);
-    }
-    const std::string::size_type slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : target.substr(0, slash);
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return "this user cannot write to " + folder + ", where " + target +
-               " is replaced; nothing was asked or written";
-    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
-        return "this user cannot write to " + target + "; nothing was asked or written";
-    return {};
 }
 
 odbc_ini::NameCheck name_check(const Installer &installer)
@@ -234,7 +196,7 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
     // What can fail without the user is told before the user fills anything in.
     if (!extension_available())
         return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
-    const std::string unreplaceable = replace_error(installer.profile_file());
+    const std::string unreplaceable = replace_error(installer);
     if (!unreplaceable.empty())
         return failure(ODBC_ERROR_REQUEST_FAILED,
                        lasting_message(prefix + unreplaceable, cannot_replace));

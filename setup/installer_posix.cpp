@@ -1,0 +1,202 @@
+#include "installer.h"
+
+#include "guarded_write.h"
+#include "ini_section.h"
+#include "platform/odbc_installer.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace setup {
+
+namespace {
+
+template <typename Function> bool resolve(void *handle, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+// Every function a request needs, found through handle (an object and the libraries it links).
+bool resolve_all(void *handle, Installer::Api &api)
+{
+    return handle && resolve(handle, "SQLGetConfigMode", api.get_config_mode) &&
+           resolve(handle, "SQLSetConfigMode", api.set_config_mode) &&
+           resolve(handle, "SQLValidDSN", api.valid_dsn) &&
+           resolve(handle, "SQLGetPrivateProfileString", api.get_profile_string) &&
+           resolve(handle, "SQLPostInstallerError", api.post_installer_error);
+}
+
+constexpr std::array<const char *, 2> installer_libraries{"libodbcinst.so.2", "libiodbcinst.so.2"};
+
+// Which installer a function belongs to decides where it looks for its files.
+platform::ProfileRules rules_of(const void *function)
+{
+    Dl_info library{};
+    const bool iodbc = dladdr(function, &library) && library.dli_fname &&
+                       std::strstr(library.dli_fname, "libiodbcinst");
+    return iodbc ? platform::ProfileRules::iodbc : platform::ProfileRules::unixodbc;
+}
+
+constexpr char message_prefix[] = "Quillbay ZET setup: ";
+constexpr char unreadable[] = "the ODBC installer cannot read it, or could not after the change: a "
+                              "line before its first section is neither blank nor a comment";
+constexpr char unknown_driver[] =
+    "Quillbay ZET setup: the installer knows no driver of that name (odbcinst.ini has no Driver= "
+    "for it)";
+
+// Given when too many messages of their own were kept already.
+constexpr char write_failed[] =
+    "Quillbay ZET setup: cannot store the settings in odbc.ini, which stays as it was";
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+// Later entries of a name take the place of earlier ones, where the first one stood.
+ini::Entries last_of_each(const Attributes &entries)
+{
+    ini::Entries result;
+    for (const Attribute &entry : entries) {
+        const QByteArray name = bytes(entry.key);
+        auto same = [&](const auto &pair) { return ini::same_name(pair.first, name); };
+        const auto found = std::find_if(result.begin(), result.end(), same);
+        if (found != result.end())
+            found->second = bytes(entry.value);
+        else
+            result.append({name, bytes(entry.value)});
+    }
+    return result;
+}
+
+// FALSE says that the request did not happen: a file that holds the change and reads back as
+// intended is a success, even where its folder could not be flushed.
+Outcome outcome_of(const odbc_ini::WriteResult &result)
+{
+    if (result.file == odbc_ini::WriteResult::File::written)
+        return success;
+    return failure(ODBC_ERROR_REQUEST_FAILED,
+                   lasting_message(message_prefix + result.message.toStdString(), write_failed));
+}
+
+} // namespace
+
+std::unique_ptr<Installer> Installer::calling(void *return_address)
+{
+    Api api;
+    // Both installers can be loaded in one process; the one that called is the one whose files
+    // and config mode this request is about. The handles stay open: the installers live as long
+    // as the process that uses them.
+    Dl_info caller{};
+    if (dladdr(return_address, &caller) && caller.dli_fname &&
+        resolve_all(dlopen(caller.dli_fname, RTLD_LAZY | RTLD_NOLOAD), api))
+        return std::make_unique<Installer>(api);
+    // A program that calls ConfigDSN itself, whose main object dlopen cannot name.
+    if (resolve_all(RTLD_DEFAULT, api))
+        return std::make_unique<Installer>(api);
+    for (const int flags : {RTLD_LAZY | RTLD_NOLOAD, RTLD_NOW | RTLD_NODELETE}) {
+        for (const char *library : installer_libraries) {
+            if (resolve_all(dlopen(library, flags), api))
+                return std::make_unique<Installer>(api);
+        }
+    }
+    return nullptr;
+}
+
+Installer::Installer(const Api &api)
+    : api_(api), rules_(rules_of(reinterpret_cast<const void *>(api.get_profile_string)))
+{
+    api_.get_config_mode(&entry_mode_);
+}
+
+bool Installer::profile_files_usable() const
+{
+    return platform::odbc_ini_files_safe_to_read(rules_);
+}
+
+std::string Installer::profile_file() const
+{
+    return platform::odbc_ini_file_written(rules_, mode_ == ODBC_SYSTEM_DSN);
+}
+
+std::string Installer::driver_entry(const char *driver) const
+{
+    if (rules_ != platform::ProfileRules::iodbc)
+        return driver;
+    // iODBC writes the driver's file: Driver= of its section in the user's odbcinst.ini, else in
+    // the system's, as mode BOTH reads it.
+    std::array<char, 4096> buffer{};
+    api_.set_config_mode(ODBC_BOTH_DSN);
+    api_.get_profile_string(driver, "Driver", "", buffer.data(), int(buffer.size()),
+                            "odbcinst.ini");
+    return buffer.data();
+}
+
+Outcome Installer::store(const std::string &name, const char *driver,
+                         const Attributes &entries) const
+{
+    Attributes written = entries;
+    Attributes listed;
+    if (driver) {
+        const std::string driver_value = driver_entry(driver);
+        if (driver_value.empty())
+            return failure(ODBC_ERROR_INVALID_NAME, unknown_driver);
+        written.insert(written.begin(), {"Driver", driver_value});
+        if (rules_ == platform::ProfileRules::iodbc)
+            listed.push_back({name, driver});
+    }
+    const ini::Entries section_entries = last_of_each(written);
+    const ini::Dialect dialect =
+        rules_ == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+    const auto edit = [&](const QByteArray &old_text, QString *why) {
+        std::optional<QByteArray> text = old_text;
+        if (!listed.empty())
+            text = ini::set_entries(*text, data_sources_section, last_of_each(listed), dialect);
+        if (text)
+            text = driver ? ini::replace_section(*text, bytes(name), section_entries, dialect)
+                          : ini::set_entries(*text, bytes(name), section_entries, dialect);
+        if (!text)
+            *why = QString::fromLatin1(unreadable);
+        return text;
+    };
+    Attributes expected;
+    for (const auto &[key, value] : section_entries)
+        expected.push_back({key.toStdString(), value.toStdString()});
+    const auto read_back = [&] {
+        std::string wrong = mismatch(name, expected);
+        if (wrong.empty())
+            wrong = mismatch(data_sources_section, listed);
+        return QString::fromStdString(wrong);
+    };
+    return outcome_of(odbc_ini::guarded_write(bytes(profile_file()), edit, read_back));
+}
+
+Outcome Installer::remove(const std::string &name) const
+{
+    const ini::Dialect dialect =
+        rules_ == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+    const auto edit = [&](const QByteArray &old_text, QString *why) {
+        std::optional<QByteArray> text = ini::remove_section(old_text, bytes(name), dialect);
+        // unixODBC's own remover leaves the line; iODBC's takes it.
+        if (text)
+            text = ini::remove_entry(*text, data_sources_section, bytes(name), dialect);
+        if (!text)
+            *why = QString::fromLatin1(unreadable);
+        return text;
+    };
+    return outcome_of(odbc_ini::guarded_write(
+        bytes(profile_file()), edit, [&] { return QString::fromStdString(left_behind(name)); }));
+}
+
+} // namespace setup

@@ -1,0 +1,46 @@
+#include "request_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace setup {
+
+std::string unusable_file(const Installer &installer)
+{
+    for (const std::string &file : platform::odbc_ini_files(installer.profile_rules())) {
+        struct stat status
+        {
+        };
+        if (stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return file;
+    }
+    return {};
+}
+
+// The writer replaces the file by a new one beside it, in its folder, after links. Only as
+// honest as access(): the write itself still reports what it meets.
+std::string replace_error(const Installer &installer)
+{
+    const std::string file = installer.profile_file();
+    if (file.empty())
+        return {};
+    std::string target = file;
+    if (char *resolved = realpath(file.c_str(), nullptr)) {
+        target = resolved;
+        free(resolved);
+    }
+    const std::string::size_type slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : target.substr(0, slash);
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "this user cannot write to " + folder + ", where " + target +
+               " is replaced; nothing was asked or written";
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+        return "this user cannot write to " + target + "; nothing was asked or written";
+    return {};
+}
+
+} // namespace setup
