@@ -1,0 +1,228 @@
+/* A Windows program that drives the driver's setup DLL the way ODBC applications do, through
+ * odbccp32.dll's SQLConfigDataSource, and reads back what the installer holds.
+ *
+ *   register SETUP_DLL DRIVER_DLL     the driver "Quillbay ZET" in ODBCINST.INI, Setup= the DLL
+ *   config [--window] REQUEST [KEY=VALUE ...]
+ *                                     SQLConfigDataSource for "Quillbay ZET"; with --window from
+ *                                     a top-level window of its own, whose handle it passes
+ *   read user|system DSN KEY          the entry as SQLGetPrivateProfileString reads it
+ *   post CODE                         whether SQLPostInstallerError reaches SQLInstallerError
+ *
+ * config prints "result=1", or "result=0" and each error as "error=CODE MESSAGE"; with --window
+ * also whether the window took input during the call and after it. Bytes outside ASCII are
+ * printed as \xNN, and given as %XX in attributes, so that neither depends on the locale that
+ * Wine converts a command line with. Exits 0 when
+ * the command ran, whatever it found; 2 on a bad command line. */
+#include <windows.h>
+
+#include <odbcinst.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static const char driver_name[] = "Quillbay ZET";
+
+static void print_text(const char *text)
+{
+    for (const unsigned char *c = (const unsigned char *)text; *c; ++c) {
+        if (*c < 0x20 || *c >= 0x7f)
+            printf("\\x%02x", *c);
+        else
+            putchar(*c);
+    }
+}
+
+/* %XX as the byte it names, in place. */
+static void unescape(char *text)
+{
+    char *to = text;
+    for (const char *from = text; *from; ++to) {
+        unsigned byte;
+        if (from[0] == '%' && from[1] && from[2] && sscanf(from + 1, "%2x", &byte) == 1) {
+            *to = (char)byte;
+            from += 3;
+        } else {
+            *to = *from++;
+        }
+    }
+    *to = '\0';
+}
+
+static int set_value(HKEY key, const char *name, const char *value)
+{
+    return RegSetValueExA(key, name, 0, REG_SZ, (const BYTE *)value, (DWORD)strlen(value) + 1) ==
+           ERROR_SUCCESS;
+}
+
+static int register_driver(const char *setup, const char *driver)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\ODBC\\ODBCINST.INI\\Quillbay ZET", 0, NULL,
+                        0, KEY_WRITE, NULL, &key, NULL) != ERROR_SUCCESS)
+        return 1;
+    const int written = set_value(key, "Setup", setup) && set_value(key, "Driver", driver);
+    RegCloseKey(key);
+    if (!written)
+        return 1;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\ODBC\\ODBCINST.INI\\ODBC Drivers", 0, NULL,
+                        0, KEY_WRITE, NULL, &key, NULL) != ERROR_SUCCESS)
+        return 1;
+    const int listed = set_value(key, driver_name, "Installed");
+    RegCloseKey(key);
+    return listed ? 0 : 1;
+}
+
+static void print_errors(void)
+{
+    for (WORD i = 1; i <= 8; ++i) {
+        DWORD code = 0;
+        char message[SQL_MAX_MESSAGE_LENGTH] = "";
+        WORD length = 0;
+        const RETCODE status = SQLInstallerError(i, &code, message, sizeof message, &length);
+        if (status != SQL_SUCCESS && status != SQL_SUCCESS_WITH_INFO)
+            break;
+        printf("error=%lu ", (unsigned long)code);
+        print_text(message);
+        putchar('\n');
+    }
+}
+
+/* What the caller's window allowed while the setup's windows were open, and how they stood to
+ * it: sampled by a timer, whose messages the setup's own message loop dispatches. */
+static int disabled_samples, owned_windows, centred_windows;
+
+struct Caller
+{
+    HWND window;
+    RECT area;
+};
+
+static BOOL CALLBACK look_at(HWND window, LPARAM data)
+{
+    const struct Caller *caller = (const struct Caller *)data;
+    if (window == caller->window || !IsWindowVisible(window))
+        return TRUE;
+    if (GetWindow(window, GW_OWNER) == caller->window)
+        ++owned_windows;
+    RECT area;
+    if (GetWindowRect(window, &area)) {
+        const long dx = (area.left + area.right) / 2 - (caller->area.left + caller->area.right) / 2;
+        const long dy = (area.top + area.bottom) / 2 - (caller->area.top + caller->area.bottom) / 2;
+        if (labs(dx) <= 16 && labs(dy) <= 16)
+            ++centred_windows;
+    }
+    return TRUE;
+}
+
+static VOID CALLBACK sample(HWND window, UINT message, UINT_PTR id, DWORD time)
+{
+    (void)message;
+    (void)id;
+    (void)time;
+    if (!IsWindowEnabled(window))
+        ++disabled_samples;
+    struct Caller caller = {window, {0, 0, 0, 0}};
+    GetWindowRect(window, &caller.area);
+    EnumThreadWindows(GetCurrentThreadId(), look_at, (LPARAM)&caller);
+}
+
+static HWND caller_window(void)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "Setup Caller", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  100, 100, 700, 500, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    if (window)
+        SetTimer(window, 1, 50, sample);
+    return window;
+}
+
+static int config(int argc, char **argv)
+{
+    int at = 0;
+    const int with_window = at < argc && strcmp(argv[at], "--window") == 0;
+    if (with_window)
+        ++at;
+    if (at >= argc)
+        return 2;
+    const WORD request = (WORD)atoi(argv[at++]);
+    /* KEY=VALUE entries, each ended by a NUL, the whole by an empty one. */
+    size_t size = 1;
+    for (int i = at; i < argc; ++i)
+        size += strlen(argv[i]) + 1;
+    char *attributes = calloc(size, 1);
+    if (!attributes)
+        return 2;
+    char *end = attributes;
+    for (int i = at; i < argc; ++i) {
+        const size_t given = strlen(argv[i]);
+        strcpy(end, argv[i]);
+        unescape(end);
+        const size_t length = strlen(end);
+        /* What the escapes freed stays NUL, and the list ends where its entries end. */
+        memset(end + length, 0, given - length);
+        end += length + 1;
+    }
+    HWND window = with_window ? caller_window() : NULL;
+    if (with_window && !window)
+        return 2;
+    const BOOL result = SQLConfigDataSource(window, request, driver_name, attributes);
+    printf("result=%d\n", result ? 1 : 0);
+    if (!result)
+        print_errors();
+    if (window) {
+        printf("caller disabled during the call: %s\n", disabled_samples > 0 ? "yes" : "no");
+        printf("a window owned by the caller: %s\n", owned_windows > 0 ? "yes" : "no");
+        printf("a window centred on the caller: %s\n", centred_windows > 0 ? "yes" : "no");
+        printf("caller enabled after the call: %s\n", IsWindowEnabled(window) ? "yes" : "no");
+        DestroyWindow(window);
+    }
+    free(attributes);
+    return 0;
+}
+
+/* The user's entries through odbccp32.dll's reader; the machine's from the registry itself,
+ * since Wine 8's reader looks at the user's keys in every config mode. */
+static int read_entry(const char *mode, const char *dsn, const char *key)
+{
+    char value[1024] = "\x01";
+    if (strcmp(mode, "system") == 0) {
+        char path[512];
+        snprintf(path, sizeof path, "Software\\ODBC\\ODBC.INI\\%s", dsn);
+        DWORD size = sizeof value;
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, path, key, RRF_RT_REG_SZ, NULL, value, &size) !=
+            ERROR_SUCCESS)
+            strcpy(value, "\x01");
+    } else {
+        SQLSetConfigMode(ODBC_USER_DSN);
+        SQLGetPrivateProfileString(dsn, key, "\x01", value, sizeof value, "ODBC.INI");
+    }
+    if (strcmp(value, "\x01") == 0)
+        printf("<absent>\n");
+    else {
+        print_text(value);
+        putchar('\n');
+    }
+    return 0;
+}
+
+static int post(const char *code)
+{
+    SQLPostInstallerError((DWORD)atol(code), "posted");
+    print_errors();
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    setvbuf(stdout, NULL, _IONBF, 0);
+    if (argc >= 4 && strcmp(argv[1], "register") == 0)
+        return register_driver(argv[2], argv[3]);
+    if (argc >= 3 && strcmp(argv[1], "config") == 0)
+        return config(argc - 2, argv + 2);
+    if (argc == 5 && strcmp(argv[1], "read") == 0)
+        return read_entry(argv[2], argv[3], argv[4]);
+    if (argc == 3 && strcmp(argv[1], "post") == 0)
+        return post(argv[2]);
+    fprintf(stderr, "usage: config_data_source_win register|config|read|post ...\n");
+    return 2;
+}

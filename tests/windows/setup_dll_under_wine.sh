@@ -1,0 +1,264 @@
+#!/usr/bin/env bash
+# The driver's setup DLL under Wine: qbzetsetup.dll registered as the Setup= of "Quillbay ZET" in
+# Wine's ODBCINST.INI, called by Wine's odbccp32.dll through SQLConfigDataSource from a Windows
+# program (config_data_source_win.c), with the extension, qbsupp.dll, Qt and mingw's runtime
+# beside it, in a fresh Xvfb server and a throwaway WINEPREFIX. With a window: add (OK, Cancel,
+# a typed path, a Latin-1 path), configure and remove, with the real dialog answered through
+# xdotool; without one: the attributes alone, and a name refused. What the installer holds is
+# read back through its own SQLGetPrivateProfileString and with wine reg query.
+# Exits 77 (skipped) where Wine is not installed.
+# Usage: setup_dll_under_wine.sh BUILD_DIR QT_PREFIX
+#   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
+#   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+qt_prefix=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$(dirname "$here")")
+
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
+    echo "SKIP: Wine is not installed (apt-get install wine64): the setup DLL is not run"
+    exit 77
+fi
+source "$source_dir/tests/x11/x_session.sh"
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    "$wineserver" -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Everything in one folder: Windows resolves a DLL's imports (qbsupp.dll, Qt) in the program's
+# folder, and Qt looks for its platform plugin in platforms/ there.
+app=$work/app
+mkdir -p "$app/platforms"
+compiler=x86_64-w64-mingw32-g++-posix
+# The extension's dialog half, where the build splits it off, comes along.
+for dll in "$build_dir/bin/qbzetsetup.dll" "$build_dir/bin/qbzetext"*.dll \
+    "$build_dir/bin/qbsupp.dll" "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
+    "$($compiler -print-file-name=libstdc++-6.dll)" \
+    "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
+    "$($compiler -print-file-name=libwinpthread-1.dll)"; do
+    [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
+    cp "$dll" "$app/"
+done
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$app/platforms/"
+x86_64-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror "$here/config_data_source_win.c" \
+    -lodbccp32 -o "$app/config_data_source.exe"
+
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix is set up without a display (see run_dialog_under_wine.sh).
+unset DISPLAY
+timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
+    { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
+for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+    [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
+
+# Wine maps Z: to the Unix root.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+run() { (cd "$app" && "$wine" ./config_data_source.exe "$@" 2>>"$work/err" | tr -d '\r'); }
+# Wine 8's odbccp32.dll loads the driver's Driver= DLL for ConfigDSN, where Windows and later
+# Wine load Setup=: both name the setup DLL here.
+setup_dll=$(windows_path "$app/qbzetsetup.dll")
+run register "$setup_dll" "$setup_dll" ||
+    { echo "FAIL: the driver could not be registered"; exit 1; }
+timeout 30 "$wineserver" -w
+start_x_server
+echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
+
+# The entry as odbccp32.dll reads it in the mode given (user or system).
+read_entry() { run read "$@"; }
+expect_entry() { # MODE DSN KEY EXPECTED WHAT
+    local got
+    got=$(read_entry "$1" "$2" "$3")
+    [ "$got" = "$4" ] || fail "$5: $3 of [$2] reads '$got', not '$4'"
+}
+
+echo "# odbccp32.dll's SQLPostInstallerError"
+posted=$(run post 9)
+case $posted in
+"error=9 posted") post_works=yes ;;
+*) post_works=no; echo "# Wine's SQLPostInstallerError posts nothing ('$posted'):" \
+    "a refusal shows as odbccp32's own 11 only" ;;
+esac
+
+# A refusal's first error: the setup's code where the installer keeps posted errors, else
+# odbccp32's own "request failed" after the FALSE.
+expect_refusal() { # OUTPUT CODE WHAT
+    local first
+    first=$(sed -n 2p <<<"$1")
+    [ "$(head -n1 <<<"$1")" = result=0 ] || { fail "$3 was not refused: $1"; return; }
+    if [ "$post_works" = yes ]; then
+        [ "${first%% *}" = "error=$2" ] || fail "$3: the first error is '$first', not $2"
+    else
+        [ "${first%% *}" = error=11 ] || fail "$3: the first error is '$first'"
+    fi
+}
+
+echo "# without a window: add from the attributes alone"
+out=$(run config 1 DSN=plain 'schema_path=C:\zet\schema' sort_mem_size=64)
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "add without a window: $out"
+expect_entry user plain schema_path 'C:\zet\schema' "add without a window"
+expect_entry user plain sort_mem_size 64 "add without a window"
+expect_entry user plain Driver "$setup_dll" "add without a window"
+expect_entry user 'ODBC Data Sources' plain 'Quillbay ZET' "add without a window"
+
+echo "# without a window: configure sets the given entries, the others stay"
+out=$(run config 2 DSN=plain 'data_path=D:\zet\data')
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "configure without a window: $out"
+expect_entry user plain data_path 'D:\zet\data' "configure without a window"
+expect_entry user plain schema_path 'C:\zet\schema' "configure without a window"
+
+echo "# without a window: refusals, nothing written"
+expect_refusal "$(run config 1 'DSN=bad[name' 'schema_path=C:\x')" 9 "a name the installer refuses"
+expect_refusal "$(run config 1 'DSN=ODBC Data Sources')" 9 "a reserved name"
+expect_refusal "$(run config 1)" 9 "add without DSN="
+expect_refusal "$(run config 2 DSN=absent 'schema_path=C:\x')" 9 "configure of a data source that does not exist"
+expect_refusal "$(run config 1 DSN=numbers sort_mem_size=99999)" 8 "a number out of range"
+expect_entry user numbers sort_mem_size '<absent>' "a number out of range"
+expect_entry user 'bad[name' schema_path '<absent>' "a name the installer refuses"
+
+echo "# without a window: system add and remove"
+out=$(run config 4 DSN=machine 'schema_path=C:\machine')
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "system add: $out"
+expect_entry system machine schema_path 'C:\machine' "system add"
+expect_entry user machine schema_path '<absent>' "system add, read in the user's keys"
+"$wine" reg query 'HKLM\Software\ODBC\ODBC.INI\machine' /v schema_path 2>/dev/null | tr -d '\r' |
+    grep -q 'schema_path.*REG_SZ.*C:\\machine' || fail "system add: not in HKLM"
+out=$(run config 6 DSN=machine)
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "system remove: $out"
+expect_entry system machine schema_path '<absent>' "system remove"
+
+# With a window: the program's own window is the dialog's parent.
+start_config() {
+    (cd "$app" && exec "$wine" ./config_data_source.exe config --window "$@") >"$work/out" \
+        2>>"$work/err" &
+    app_pid=$!
+}
+wait_for() { # TITLE
+    for _ in $(seq 600); do
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) &&
+            [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The dialog's own coordinates, scaled to the size it has here (see run_dialog_under_wine.sh).
+click_at() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    click "$window" $(($1 * WIDTH / 580)) $(($2 * HEIGHT / 310))
+}
+output() { tr -d '\r' <"$work/out"; }
+expect_window_result() { # RESULT WHAT
+    finish
+    [ "$status" = 0 ] || { fail "$2: the program exited $status: $(head -c 1500 "$work/err")"; return; }
+    [ "$(output | head -n1)" = "result=$1" ] || fail "$2: $(output)"
+    output | grep -qx 'caller disabled during the call: yes' ||
+        fail "$2: the caller's window took input meanwhile: $(output)"
+    output | grep -qx 'caller enabled after the call: yes' ||
+        fail "$2: the caller's window stayed disabled: $(output)"
+    output | grep -qx 'a window owned by the caller: yes' ||
+        fail "$2: no window of ours was owned by the caller's: $(output)"
+    output | grep -qx 'a window centred on the caller: yes' ||
+        fail "$2: no window of ours was centred on the caller's: $(output)"
+}
+
+echo "# with a window: add, OK stores a new data source's defaults and the given entries"
+start_config 1 DSN=shown 'schema_path=C:\shown\schema' Options=kept
+if wait_for 'Quillbay DSN Setup'; then
+    click_at 365 287
+    expect_window_result 1 "add with OK"
+    # A new data source shows the current directory, the program's folder here.
+    expect_entry user shown schema_path "$(windows_path "$app")" "add with OK"
+    expect_entry user shown SQIDRIVER1 zetodbc_sqi.dll "add with OK"
+    expect_entry user shown Options kept "add with OK"
+    expect_entry user shown Driver "$setup_dll" "add with OK"
+else
+    finish
+    fail "add: the dialog never showed ($status): $(output) $(head -c 1500 "$work/err")"
+fi
+
+echo "# with a window: Cancel stores nothing and says so"
+start_config 1 DSN=cancelled 'schema_path=C:\cancelled'
+if wait_for 'Quillbay DSN Setup'; then
+    click_at 445 287
+    expect_window_result 0 "add with Cancel"
+    [ "$post_works" = no ] || output | sed -n 2p | grep -q '^error=16 ' ||
+        fail "Cancel: not error 16: $(output)"
+    expect_entry user cancelled schema_path '<absent>' "add with Cancel"
+else
+    finish
+    fail "Cancel: the dialog never showed ($status): $(output)"
+fi
+
+echo "# with a window: a typed path"
+start_config 1 DSN=typed
+if wait_for 'Quillbay DSN Setup'; then
+    click_at 277 86
+    xdotool key ctrl+a
+    xdotool type --delay 20 'C:\typed\path'
+    click_at 365 287
+    expect_window_result 1 "a typed path"
+    expect_entry user typed schema_path 'C:\typed\path' "a typed path"
+else
+    finish
+    fail "typed: the dialog never showed ($status): $(output)"
+fi
+
+echo "# with a window: configure keeps a Latin-1 path byte for byte"
+out=$(run config 2 DSN=typed 'blob_path=C:\Daten\M%FCller')
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "configure with a Latin-1 path: $out"
+start_config 2 DSN=typed
+if wait_for 'Quillbay DSN Setup'; then
+    click_at 365 287
+    expect_window_result 1 "configure with OK"
+    expect_entry user typed blob_path 'C:\Daten\M\xfcller' "a Latin-1 path"
+    expect_entry user typed schema_path 'C:\typed\path' "configure with OK"
+else
+    finish
+    fail "configure: the dialog never showed ($status): $(output)"
+fi
+
+echo "# with a window: the name prompt for a name the installer refuses"
+start_config 1 'DSN=bad[name'
+if wait_for 'New Quillbay ZET Data Source'; then
+    xdotool key ctrl+a
+    xdotool type --delay 20 'prompted'
+    xdotool key Return
+    if wait_for 'Quillbay DSN Setup'; then
+        click_at 365 287
+        expect_window_result 1 "the prompted name"
+        expect_entry user prompted SQICOUNT 1 "the prompted name"
+    else
+        finish
+        fail "prompt: no dialog after the name ($status): $(output)"
+    fi
+else
+    finish
+    fail "prompt: it never showed ($status): $(output)"
+fi
+
+echo "# with a window: remove, without a dialog"
+out=$(run config --window 3 DSN=typed)
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "remove: $out"
+expect_entry user typed schema_path '<absent>' "remove"
+expect_entry user 'ODBC Data Sources' typed '<absent>' "remove"
+! "$wine" reg query 'HKCU\Software\ODBC\ODBC.INI\typed' >/dev/null 2>&1 ||
+    fail "remove: the key is still in HKCU"
+
+[ "$failures" = 0 ] || { echo "FAIL: $failures checks of the setup DLL under Wine failed"; exit 1; }
+echo "the setup DLL under Wine passed"
