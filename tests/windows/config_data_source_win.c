@@ -5,7 +5,7 @@
  *   config [--window] REQUEST [KEY=VALUE ...]
  *                                     SQLConfigDataSource for "Quillbay ZET"; with --window from
  *                                     a top-level window of its own, whose handle it passes
- *   read user|system DSN KEY          the entry as SQLGetPrivateProfileString reads it
+ *   read user|system DSN KEY...       each entry as SQLGetPrivateProfileString reads it
  *   post CODE                         whether SQLPostInstallerError reaches SQLInstallerError
  *
  * config prints "result=1", or "result=0" and each error as "error=CODE MESSAGE"; with --window
@@ -219,8 +219,11 @@ int main(int argc, char **argv)
         return register_driver(argv[2], argv[3]);
     if (argc >= 3 && strcmp(argv[1], "config") == 0)
         return config(argc - 2, argv + 2);
-    if (argc == 5 && strcmp(argv[1], "read") == 0)
-        return read_entry(argv[2], argv[3], argv[4]);
+    if (argc >= 5 && strcmp(argv[1], "read") == 0) {
+        for (int i = 4; i < argc; ++i)
+            read_entry(argv[2], argv[3], argv[i]);
+        return 0;
+    }
     if (argc == 3 && strcmp(argv[1], "post") == 0)
         return post(argv[2]);
     fprintf(stderr, "usage: config_data_source_win register|config|read|post ...\n");

@@ -79,12 +79,19 @@ timeout 30 "$wineserver" -w
 start_x_server
 echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
 
-# The entry as odbccp32.dll reads it in the mode given (user or system).
-read_entry() { run read "$@"; }
-expect_entry() { # MODE DSN KEY EXPECTED WHAT
-    local got
-    got=$(read_entry "$1" "$2" "$3")
-    [ "$got" = "$4" ] || fail "$5: $3 of [$2] reads '$got', not '$4'"
+# Each entry as odbccp32.dll reads it in the mode given (user or system), in one run.
+expect_entries() { # WHAT MODE DSN KEY=EXPECTED...
+    local what=$1 mode=$2 dsn=$3 keys=() expected=() got i
+    shift 3
+    for pair in "$@"; do
+        keys+=("${pair%%=*}")
+        expected+=("${pair#*=}")
+    done
+    mapfile -t got < <(run read "$mode" "$dsn" "${keys[@]}")
+    for i in "${!keys[@]}"; do
+        [ "${got[$i]:-}" = "${expected[$i]}" ] ||
+            fail "$what: ${keys[$i]} of [$dsn] reads '${got[$i]:-}', not '${expected[$i]}'"
+    done
 }
 
 echo "# odbccp32.dll's SQLPostInstallerError"
@@ -111,16 +118,18 @@ expect_refusal() { # OUTPUT CODE WHAT
 echo "# without a window: add from the attributes alone"
 out=$(run config 1 DSN=plain 'schema_path=C:\zet\schema' sort_mem_size=64)
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "add without a window: $out"
-expect_entry user plain schema_path 'C:\zet\schema' "add without a window"
-expect_entry user plain sort_mem_size 64 "add without a window"
-expect_entry user plain Driver "$setup_dll" "add without a window"
-expect_entry user 'ODBC Data Sources' plain 'Quillbay ZET' "add without a window"
+expect_entries "add without a window" user plain \
+    'schema_path=C:\zet\schema' \
+    sort_mem_size=64 \
+    "Driver=$setup_dll"
+expect_entries "add without a window" user 'ODBC Data Sources' 'plain=Quillbay ZET'
 
 echo "# without a window: configure sets the given entries, the others stay"
 out=$(run config 2 DSN=plain 'data_path=D:\zet\data')
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "configure without a window: $out"
-expect_entry user plain data_path 'D:\zet\data' "configure without a window"
-expect_entry user plain schema_path 'C:\zet\schema' "configure without a window"
+expect_entries "configure without a window" user plain \
+    'data_path=D:\zet\data' \
+    'schema_path=C:\zet\schema'
 
 echo "# without a window: refusals, nothing written"
 expect_refusal "$(run config 1 'DSN=bad[name' 'schema_path=C:\x')" 9 "a name the installer refuses"
@@ -128,19 +137,19 @@ expect_refusal "$(run config 1 'DSN=ODBC Data Sources')" 9 "a reserved name"
 expect_refusal "$(run config 1)" 9 "add without DSN="
 expect_refusal "$(run config 2 DSN=absent 'schema_path=C:\x')" 9 "configure of a data source that does not exist"
 expect_refusal "$(run config 1 DSN=numbers sort_mem_size=99999)" 8 "a number out of range"
-expect_entry user numbers sort_mem_size '<absent>' "a number out of range"
-expect_entry user 'bad[name' schema_path '<absent>' "a name the installer refuses"
+expect_entries "a number out of range" user numbers 'sort_mem_size=<absent>'
+expect_entries "a name the installer refuses" user 'bad[name' 'schema_path=<absent>'
 
 echo "# without a window: system add and remove"
 out=$(run config 4 DSN=machine 'schema_path=C:\machine')
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "system add: $out"
-expect_entry system machine schema_path 'C:\machine' "system add"
-expect_entry user machine schema_path '<absent>' "system add, read in the user's keys"
+expect_entries "system add" system machine 'schema_path=C:\machine'
+expect_entries "system add, read in the user's keys" user machine 'schema_path=<absent>'
 "$wine" reg query 'HKLM\Software\ODBC\ODBC.INI\machine' /v schema_path 2>/dev/null | tr -d '\r' |
     grep -q 'schema_path.*REG_SZ.*C:\\machine' || fail "system add: not in HKLM"
 out=$(run config 6 DSN=machine)
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "system remove: $out"
-expect_entry system machine schema_path '<absent>' "system remove"
+expect_entries "system remove" system machine 'schema_path=<absent>'
 
 # With a window: the program's own window is the dialog's parent.
 start_config() {
@@ -183,10 +192,10 @@ if wait_for 'Quillbay DSN Setup'; then
     click_at 365 287
     expect_window_result 1 "add with OK"
     # A new data source shows the current directory, the program's folder here.
-    expect_entry user shown schema_path "$(windows_path "$app")" "add with OK"
-    expect_entry user shown SQIDRIVER1 zetodbc_sqi.dll "add with OK"
-    expect_entry user shown Options kept "add with OK"
-    expect_entry user shown Driver "$setup_dll" "add with OK"
+    expect_entries "add with OK" user shown "schema_path=$(windows_path "$app")" \
+        SQIDRIVER1=zetodbc_sqi.dll \
+        Options=kept \
+        "Driver=$setup_dll"
 else
     finish
     fail "add: the dialog never showed ($status): $(output) $(head -c 1500 "$work/err")"
@@ -199,7 +208,7 @@ if wait_for 'Quillbay DSN Setup'; then
     expect_window_result 0 "add with Cancel"
     [ "$post_works" = no ] || output | sed -n 2p | grep -q '^error=16 ' ||
         fail "Cancel: not error 16: $(output)"
-    expect_entry user cancelled schema_path '<absent>' "add with Cancel"
+    expect_entries "add with Cancel" user cancelled 'schema_path=<absent>'
 else
     finish
     fail "Cancel: the dialog never showed ($status): $(output)"
@@ -213,7 +222,7 @@ if wait_for 'Quillbay DSN Setup'; then
     xdotool type --delay 20 'C:\typed\path'
     click_at 365 287
     expect_window_result 1 "a typed path"
-    expect_entry user typed schema_path 'C:\typed\path' "a typed path"
+    expect_entries "a typed path" user typed 'schema_path=C:\typed\path'
 else
     finish
     fail "typed: the dialog never showed ($status): $(output)"
@@ -226,8 +235,8 @@ start_config 2 DSN=typed
 if wait_for 'Quillbay DSN Setup'; then
     click_at 365 287
     expect_window_result 1 "configure with OK"
-    expect_entry user typed blob_path 'C:\Daten\M\xfcller' "a Latin-1 path"
-    expect_entry user typed schema_path 'C:\typed\path' "configure with OK"
+    expect_entries "configure with OK, a Latin-1 path" user typed \
+        'blob_path=C:\Daten\M\xfcller' 'schema_path=C:\typed\path'
 else
     finish
     fail "configure: the dialog never showed ($status): $(output)"
@@ -242,7 +251,7 @@ if wait_for 'New Quillbay ZET Data Source'; then
     if wait_for 'Quillbay DSN Setup'; then
         click_at 365 287
         expect_window_result 1 "the prompted name"
-        expect_entry user prompted SQICOUNT 1 "the prompted name"
+        expect_entries "the prompted name" user prompted SQICOUNT=1
     else
         finish
         fail "prompt: no dialog after the name ($status): $(output)"
@@ -255,8 +264,8 @@ fi
 echo "# with a window: remove, without a dialog"
 out=$(run config --window 3 DSN=typed)
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "remove: $out"
-expect_entry user typed schema_path '<absent>' "remove"
-expect_entry user 'ODBC Data Sources' typed '<absent>' "remove"
+expect_entries "remove" user typed 'schema_path=<absent>'
+expect_entries "remove" user 'ODBC Data Sources' 'typed=<absent>'
 ! "$wine" reg query 'HKCU\Software\ODBC\ODBC.INI\typed' >/dev/null 2>&1 ||
     fail "remove: the key is still in HKCU"
 
