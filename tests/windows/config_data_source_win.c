@@ -5,6 +5,9 @@
  *   config [--window] REQUEST [KEY=VALUE ...]
  *                                     SQLConfigDataSource for "Quillbay ZET"; with --window from
  *                                     a top-level window of its own, whose handle it passes
+ *   direct SETUP_DLL REQUEST [KEY=VALUE ...]
+ *                                     ConfigDSN of the DLL, loaded and called as a driver
+ *                                     manager does, without a window, in the user's config mode
  *   read user|system DSN KEY...       each entry as SQLGetPrivateProfileString reads it
  *   post CODE                         whether SQLPostInstallerError reaches SQLInstallerError
  *
@@ -136,6 +139,57 @@ static HWND caller_window(void)
     return window;
 }
 
+/* The attribute list of the KEY=VALUE arguments: each ended by a NUL, the whole by an empty one;
+ * null when memory runs out. */
+static char *attribute_list(int argc, char **argv)
+{
+    size_t size = 1;
+    for (int i = 0; i < argc; ++i)
+        size += strlen(argv[i]) + 1;
+    char *attributes = calloc(size, 1);
+    if (!attributes)
+        return NULL;
+    char *end = attributes;
+    for (int i = 0; i < argc; ++i) {
+        const size_t given = strlen(argv[i]);
+        strcpy(end, argv[i]);
+        unescape(end);
+        const size_t length = strlen(end);
+        /* What the escapes freed stays NUL, and the list ends where its entries end. */
+        memset(end + length, 0, given - length);
+        end += length + 1;
+    }
+    return attributes;
+}
+
+typedef BOOL(INSTAPI *ConfigDsnFunction)(HWND, WORD, LPCSTR, LPCSTR);
+
+static int direct(int argc, char **argv)
+{
+    if (argc < 2)
+        return 2;
+    HMODULE setup = LoadLibraryExA(argv[0], NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!setup) {
+        printf("not loaded\n");
+        return 0;
+    }
+    printf("ConfigDSNW exported: %s\n", GetProcAddress(setup, "ConfigDSNW") ? "yes" : "no");
+    const ConfigDsnFunction config_dsn =
+        (ConfigDsnFunction)(void (*)(void))GetProcAddress(setup, "ConfigDSN");
+    if (!config_dsn) {
+        printf("no ConfigDSN\n");
+        return 0;
+    }
+    char *attributes = attribute_list(argc - 2, argv + 2);
+    if (!attributes)
+        return 2;
+    SQLSetConfigMode(ODBC_USER_DSN);
+    const BOOL result = config_dsn(NULL, (WORD)atoi(argv[1]), driver_name, attributes);
+    printf("result=%d\n", result ? 1 : 0);
+    free(attributes);
+    return 0;
+}
+
 static int config(int argc, char **argv)
 {
     int at = 0;
@@ -145,23 +199,9 @@ static int config(int argc, char **argv)
     if (at >= argc)
         return 2;
     const WORD request = (WORD)atoi(argv[at++]);
-    /* KEY=VALUE entries, each ended by a NUL, the whole by an empty one. */
-    size_t size = 1;
-    for (int i = at; i < argc; ++i)
-        size += strlen(argv[i]) + 1;
-    char *attributes = calloc(size, 1);
+    char *attributes = attribute_list(argc - at, argv + at);
     if (!attributes)
         return 2;
-    char *end = attributes;
-    for (int i = at; i < argc; ++i) {
-        const size_t given = strlen(argv[i]);
-        strcpy(end, argv[i]);
-        unescape(end);
-        const size_t length = strlen(end);
-        /* What the escapes freed stays NUL, and the list ends where its entries end. */
-        memset(end + length, 0, given - length);
-        end += length + 1;
-    }
     HWND window = with_window ? caller_window() : NULL;
     if (with_window && !window)
         return 2;
@@ -219,6 +259,8 @@ int main(int argc, char **argv)
         return register_driver(argv[2], argv[3]);
     if (argc >= 3 && strcmp(argv[1], "config") == 0)
         return config(argc - 2, argv + 2);
+    if (argc >= 4 && strcmp(argv[1], "direct") == 0)
+        return direct(argc - 2, argv + 2);
     if (argc >= 5 && strcmp(argv[1], "read") == 0) {
         for (int i = 4; i < argc; ++i)
             read_entry(argv[2], argv[3], argv[i]);

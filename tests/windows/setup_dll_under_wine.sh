@@ -151,6 +151,21 @@ out=$(run config 6 DSN=machine)
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "system remove: $out"
 expect_entries "system remove" system machine 'schema_path=<absent>'
 
+echo "# ConfigDSN called directly: the system requests 4 to 6 as such, an unknown one refused"
+out=$(run direct "$setup_dll" 4 DSN=direct 'schema_path=C:\direct')
+[ "$out" = $'ConfigDSNW exported: no\nresult=1' ] || fail "direct system add: $out"
+expect_entries "direct system add" system direct 'schema_path=C:\direct' "Driver=$setup_dll"
+expect_entries "direct system add" user direct 'schema_path=<absent>'
+out=$(run direct "$setup_dll" 5 DSN=direct sort_mem_size=128)
+[ "$(tail -n1 <<<"$out")" = result=1 ] || fail "direct system configure: $out"
+expect_entries "direct system configure" system direct sort_mem_size=128 'schema_path=C:\direct'
+out=$(run direct "$setup_dll" 7 DSN=direct)
+[ "$(tail -n1 <<<"$out")" = result=0 ] || fail "request 7 was not refused: $out"
+out=$(run direct "$setup_dll" 6 DSN=direct)
+[ "$(tail -n1 <<<"$out")" = result=1 ] || fail "direct system remove: $out"
+expect_entries "direct system remove" system direct 'schema_path=<absent>'
+expect_entries "direct system remove" system 'ODBC Data Sources' 'direct=<absent>'
+
 # With a window: the program's own window is the dialog's parent.
 start_config() {
     (cd "$app" && exec "$wine" ./config_data_source.exe config --window "$@") >"$work/out" \
