@@ -507,8 +507,9 @@ void DsnSetupWrite::no_permission()
 
 namespace {
 
-// Waits up to seconds for condition, checking every 10 ms.
-bool eventually(const std::function<bool()> &condition, int seconds = 10)
+// Waits up to seconds for condition, checking every 10 ms. The bound is generous: a sanitized
+// child on a loaded machine takes seconds to reach its first write.
+bool eventually(const std::function<bool()> &condition, int seconds = 60)
 {
     QElapsedTimer clock;
     clock.start();
@@ -518,6 +519,20 @@ bool eventually(const std::function<bool()> &condition, int seconds = 10)
         QThread::msleep(10);
     }
     return true;
+}
+
+// Kills the processes that pid started (strace's tracee).
+void kill_children(qint64 pid)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &child : children.readAll().split(' ')) {
+        bool number = false;
+        const int id = child.trimmed().toInt(&number);
+        if (number && id > 0)
+            ::kill(id, SIGKILL);
+    }
 }
 
 mode_t mode_of(const QString &path)
@@ -606,11 +621,16 @@ void DsnSetupWrite::new_file_never_more_open_than_old()
     QVERIFY(eventually([&] { return read_file(temporary).contains("PWD=secret"); }));
     QCOMPARE(mode_of(temporary) & 077, mode_t(0));
     QCOMPARE(nobody_can_read(temporary).value_or(false), false);
+    // The writer first: a tracee outlives a tracer that is killed.
+    kill_children(writer->processId());
     writer->kill();
     writer->waitForFinished(10000);
-    // What a kill in that moment leaves behind.
-    for (const QString &name : leftovers(folder.path()))
-        QCOMPARE(mode_of(folder.filePath(name)) & 077, mode_t(0));
+    // What a kill in that moment leaves behind; a leftover gone by now left nothing.
+    for (const QString &name : leftovers(folder.path())) {
+        const mode_t mode = mode_of(folder.filePath(name));
+        if (mode != mode_t(-1))
+            QCOMPARE(mode & 077, mode_t(0));
+    }
     QCOMPARE(mode_of(file), mode_t(0600));
 }
 
