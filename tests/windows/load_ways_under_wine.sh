@@ -14,43 +14,14 @@ qt_prefix=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$(dirname "$here")")
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
-    echo "SKIP: Wine is not installed (apt-get install wine64): the load ways are not run"
-    exit 77
-fi
-source "$source_dir/tests/x11/x_session.sh"
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    "$wineserver" -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+WINE_TEST_WHAT="the load ways are not run"
+source "$here/wine_session.sh"
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 
 # The extension's folder as it is shipped, and two broken copies of it; the hosts elsewhere.
 dlls=$work/dlls
-mkdir -p "$dlls/platforms" "$work/host"
-compiler=x86_64-w64-mingw32-g++-posix
-for dll in "$build_dir"/bin/{qbzetext,qbzetext_dialog,qbsupp}.dll \
-    "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
-    "$($compiler -print-file-name=libstdc++-6.dll)" \
-    "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
-    "$($compiler -print-file-name=libwinpthread-1.dll)"; do
-    [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
-    cp "$dll" "$dlls/"
-done
-cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dlls/platforms/"
+mkdir -p "$work/host"
+copy_extension_folder "$dlls"
 cp -r "$dlls" "$work/no-plugin" && rm -r "$work/no-plugin/platforms"
 cp -r "$dlls" "$work/no-dialog" && rm "$work/no-dialog/qbzetext_dialog.dll"
 flags=(-std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" -I"$source_dir/qbsupp/include")
@@ -62,17 +33,8 @@ flags=(-std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" -I"$source_dir/q
     "$here/load_ways_host.cpp" -L"$qt_prefix/lib" -lQt6Widgets -lQt6Gui -lQt6Core \
     -o "$work/host/load_ways_qt_host.exe"
 
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY
-timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
-    { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
-timeout 30 "$wineserver" -w
-for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
-    [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-done
-start_x_server
-echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
+init_wine_prefix
+show_wine_on_x
 
 # Runs a host from its own folder; extra environment first, then the host's arguments.
 start() {

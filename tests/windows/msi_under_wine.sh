@@ -17,31 +17,11 @@ qt_prefix=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$(dirname "$here")")
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
-    echo "SKIP: Wine is not installed (apt-get install wine64): the MSI is not installed"
-    exit 77
-fi
+WINE_TEST_WHAT="the MSI is not installed"
 command -v wixl >/dev/null ||
     { echo "SKIP: wixl is not installed (scripts/install-deps.sh --windows): no MSI"; exit 77; }
 [ -f "$qt_prefix/bin/Qt6Core.dll" ] || { echo "FAIL: $qt_prefix holds no Qt for Windows"; exit 1; }
-source "$source_dir/tests/x11/x_session.sh"
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    "$wineserver" -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$here/wine_session.sh"
 
 # Everything first: the installation takes whatever the build installs.
 cmake --build "$build_dir" >"$work/build.log" 2>&1 ||
@@ -64,12 +44,7 @@ else
         fail "the import check did not name libstdc++-6.dll's import: $(cat "$work/check.out")"
 fi
 
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Set up without a display, as run_dialog_under_wine.sh explains.
-unset DISPLAY
-timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
-    { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
+init_wine_prefix
 installed="$WINEPREFIX/drive_c/Program Files/Quillbay/ZET Setup"
 # The files of the folder, one path a line, relative to it.
 listing() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
@@ -164,13 +139,10 @@ int main(int argc, char **argv)
     return result;
 }
 HOST
-    x86_64-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -static \
+    "$compiler" -std=c++17 -Wall -Wextra -Werror -static \
         -I"$source_dir/include" -I"$source_dir/qbsupp/include" "$work/installed_host.cpp" \
         -o "$host_dir/installed_host.exe"
-    for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
-        [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-    done
-    start_x_server
+    show_wine_on_x
     (cd "$host_dir" && exec "$wine" ./installed_host.exe 'C:\Program Files\Quillbay\ZET Setup') \
         >"$work/out" 2>"$work/err" &
     app_pid=$!

@@ -18,59 +18,20 @@ screenshot=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$(dirname "$here")")
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
-    echo "SKIP: Wine is not installed (apt-get install wine64): the dialog is not run"
-    exit 77
-fi
-source "$source_dir/tests/x11/x_session.sh"
+WINE_TEST_WHAT="the dialog is not run"
+source "$here/wine_session.sh"
 [ -z "$screenshot" ] || command -v import >/dev/null ||
     { echo "FAIL: import (ImageMagick) is not installed"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    "$wineserver" -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Everything the host loads, beside it: Windows looks for DLLs in the program's folder first,
 # and Qt for its platform plugin in platforms/ there.
 app=$work/app
-mkdir -p "$app/platforms"
-compiler=x86_64-w64-mingw32-g++-posix
-for dll in "$build_dir/bin/qbzetext.dll" "$build_dir/bin/qbzetext_dialog.dll" \
-    "$build_dir/bin/qbsupp.dll" \
-    "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
-    "$($compiler -print-file-name=libstdc++-6.dll)" \
-    "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
-    "$($compiler -print-file-name=libwinpthread-1.dll)"; do
-    [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
-    cp "$dll" "$app/"
-done
-cp "$qt_prefix/plugins/platforms/qwindows.dll" "$app/platforms/"
+copy_extension_folder "$app"
 "$compiler" -std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" \
     -I"$source_dir/qbsupp/include" "$here/dialog_host.cpp" "$app/qbsupp.dll" \
     -o "$app/dialog_host.exe"
 
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-# No Mono or Gecko installers at the first start.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# The prefix is set up without a display, and its processes must be gone before the host
-# starts: Wine's desktop process, once running without one, would keep every later window off
-# the X server.
-unset DISPLAY
-timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
-    { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
+init_wine_prefix
 # A data source in Wine's registry, where odbccp32.dll reads ODBC.INI from.
 cat >"$work/stored.reg" <<'EOF'
 REGEDIT4
@@ -86,14 +47,7 @@ REGEDIT4
 EOF
 timeout 60 "$wine" regedit /S "$work/stored.reg" >"$work/regedit.log" 2>&1 ||
     { cat "$work/regedit.log"; echo "FAIL: regedit did not store the data source"; exit 1; }
-timeout 30 "$wineserver" -w
-# Tahoma, the font Wine gives Windows dialogs, from fonts-wine: Debian's Wine 8 does not find
-# it in its data folder, and would draw the dialog in a serif font instead.
-for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
-    [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-done
-start_x_server
-echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
+show_wine_on_x
 
 # The language Wine gives the Windows side (and so Qt's QLocale::system()): none set, English.
 language=()
