@@ -6,8 +6,9 @@
  *                                     SQLConfigDataSource for "Quillbay ZET"; with --window from
  *                                     a top-level window of its own, whose handle it passes
  *   direct SETUP_DLL REQUEST [KEY=VALUE ...]
- *                                     ConfigDSN of the DLL, loaded and called as a driver
- *                                     manager does, without a window, in the user's config mode
+ *                                     ConfigDSN of the DLL, loaded by its full path and called
+ *                                     as a driver manager does, without a window, in the user's
+ *                                     config mode; a refusal's errors follow its result
  *   read user|system DSN KEY...       each entry as SQLGetPrivateProfileString reads it
  *   post CODE                         whether SQLPostInstallerError reaches SQLInstallerError
  *
@@ -168,7 +169,7 @@ static int direct(int argc, char **argv)
 {
     if (argc < 2)
         return 2;
-    HMODULE setup = LoadLibraryExA(argv[0], NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE setup = LoadLibraryA(argv[0]);
     if (!setup) {
         printf("not loaded\n");
         return 0;
@@ -186,6 +187,8 @@ static int direct(int argc, char **argv)
     SQLSetConfigMode(ODBC_USER_DSN);
     const BOOL result = config_dsn(NULL, (WORD)atoi(argv[1]), driver_name, attributes);
     printf("result=%d\n", result ? 1 : 0);
+    if (!result)
+        print_errors();
     free(attributes);
     return 0;
 }

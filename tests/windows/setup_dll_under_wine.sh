@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The driver's setup DLL under Wine: qbzetsetup.dll registered as the Setup= of "Quillbay ZET" in
 # Wine's ODBCINST.INI, called by Wine's odbccp32.dll through SQLConfigDataSource from a Windows
-# program (config_data_source_win.c), with the extension, qbsupp.dll, Qt and mingw's runtime
-# beside it, in a fresh Xvfb server and a throwaway WINEPREFIX. With a window: add (OK, Cancel,
+# program (config_data_source_win.c) in a folder of its own, as under a real installer, with the
+# extension, qbsupp.dll, Qt and mingw's runtime beside the DLL, which is registered by its full
+# path, in a fresh Xvfb server and a throwaway WINEPREFIX. A setup DLL whose other half is missing
+# fails the call with the installer's "request failed" and says where it looked. With a window: add (OK, Cancel,
 # a typed path, a Latin-1 path), configure and remove, with the real dialog answered through
 # xdotool; without one: the attributes alone, and a name refused. What the installer holds is
 # read back through its own SQLGetPrivateProfileString and with wine reg query.
@@ -39,21 +41,26 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Everything in one folder: Windows resolves a DLL's imports (qbsupp.dll, Qt) in the program's
-# folder, and Qt looks for its platform plugin in platforms/ there.
+# The DLLs in one folder, the program in another: Windows resolves the imports of a DLL loaded by
+# full path in the program's folder, System32 and PATH, not in the DLL's own folder.
 app=$work/app
-mkdir -p "$app/platforms"
+driver=$work/driver
+mkdir -p "$app" "$driver/platforms"
 compiler=x86_64-w64-mingw32-g++-posix
-# The extension's dialog half, where the build splits it off, comes along.
-for dll in "$build_dir/bin/qbzetsetup.dll" "$build_dir/bin/qbzetext"*.dll \
+# The setup's and the extension's other halves, where the build splits them off, come along.
+for dll in "$build_dir/bin/qbzetsetup"*.dll "$build_dir/bin/qbzetext"*.dll \
     "$build_dir/bin/qbsupp.dll" "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
     "$($compiler -print-file-name=libstdc++-6.dll)" \
     "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
     "$($compiler -print-file-name=libwinpthread-1.dll)"; do
     [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
-    cp "$dll" "$app/"
+    cp "$dll" "$driver/"
 done
-cp "$qt_prefix/plugins/platforms/qwindows.dll" "$app/platforms/"
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$driver/platforms/"
+# The setup DLL alone, without its other half or anything else.
+lonely=$work/lonely
+mkdir -p "$lonely"
+cp "$build_dir/bin/qbzetsetup.dll" "$lonely/"
 x86_64-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror "$here/config_data_source_win.c" \
     -lodbccp32 -o "$app/config_data_source.exe"
 
@@ -72,7 +79,7 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 run() { (cd "$app" && "$wine" ./config_data_source.exe "$@" 2>>"$work/err" | tr -d '\r'); }
 # Wine 8's odbccp32.dll loads the driver's Driver= DLL for ConfigDSN, where Windows and later
 # Wine load Setup=: both name the setup DLL here.
-setup_dll=$(windows_path "$app/qbzetsetup.dll")
+setup_dll=$(windows_path "$driver/qbzetsetup.dll")
 run register "$setup_dll" "$setup_dll" ||
     { echo "FAIL: the driver could not be registered"; exit 1; }
 timeout 30 "$wineserver" -w
@@ -160,11 +167,28 @@ out=$(run direct "$setup_dll" 5 DSN=direct sort_mem_size=128)
 [ "$(tail -n1 <<<"$out")" = result=1 ] || fail "direct system configure: $out"
 expect_entries "direct system configure" system direct sort_mem_size=128 'schema_path=C:\direct'
 out=$(run direct "$setup_dll" 7 DSN=direct)
-[ "$(tail -n1 <<<"$out")" = result=0 ] || fail "request 7 was not refused: $out"
+grep -qx result=0 <<<"$out" || fail "request 7 was not refused: $out"
 out=$(run direct "$setup_dll" 6 DSN=direct)
 [ "$(tail -n1 <<<"$out")" = result=1 ] || fail "direct system remove: $out"
 expect_entries "direct system remove" system direct 'schema_path=<absent>'
 expect_entries "direct system remove" system 'ODBC Data Sources' 'direct=<absent>'
+
+echo "# the setup DLL without its other half: refused, with where it looked, and no message box"
+lonely_dll=$(windows_path "$lonely/qbzetsetup.dll")
+expected_error="cannot load qbzetsetup_dialog.dll from $(windows_path "$lonely")"
+# Where Wine's SQLPostInstallerError keeps nothing, its trace shows what it was given.
+out=$(cd "$app" && WINEDEBUG=-all,fixme+odbc timeout 30 "$wine" ./config_data_source.exe \
+    direct "$lonely_dll" 1 DSN=lonely 'schema_path=C:\lonely' 2>"$work/lonely.err" | tr -d '\r')
+grep -qx result=0 <<<"$out" || fail "without the other half: not refused: $out"
+if [ "$post_works" = yes ]; then
+    grep -qxF "error=11 $expected_error" <<<"$out" ||
+        fail "without the other half: not error 11 '$expected_error': $out"
+else
+    tr -d '\r' <"$work/lonely.err" |
+        grep -qF "SQLPostInstallerError 11 \"${expected_error//\\/\\\\}\"" ||
+        fail "without the other half: '$expected_error' not posted as 11: $(cat "$work/lonely.err")"
+fi
+expect_entries "without the other half" user lonely 'schema_path=<absent>'
 
 # With a window: the program's own window is the dialog's parent.
 start_config() {
