@@ -14,4 +14,9 @@ inline constexpr wchar_t dialog_library_name[] = L"qbzetext_dialog.dll";
 // object it may build lives until then.
 void *dialog_library_symbol(const char *name);
 
+// A DLL from this module's folder, loaded as the dialog's half is: that folder searched first
+// for its imports, and without Windows' own message box when it fails. Null when it cannot be
+// loaded; the caller keeps the reference it takes.
+void *load_library_beside_this_module(const wchar_t *file_name);
+
 } // namespace platform
