@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The 8-bit border of the Windows extension under Wine, whose ANSI code page is 1252 here: a
+# stored value with the bytes 0x80 to 0x9F (0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined in cp1252)
+# and Latin-1 bytes, read from Wine's registry through odbccp32.dll and not edited, goes back
+# byte for byte on OK; a € typed into a path field goes back as the code page's 0x80, and
+# characters that cp1252 lacks (ā, 中) do not enter the field at all, neither as a look-alike
+# nor as a ?.
+# Exits 77 (skipped) where Wine is not installed.
+# Characters go in through border_type.cpp.
+# Usage: border_under_wine.sh BUILD_DIR QT_PREFIX
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+qt_prefix=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$(dirname "$here")")
+
+WINE_TEST_WHAT="the border text is not checked"
+source "$here/wine_session.sh"
+command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+
+app=$work/app
+copy_extension_folder "$app"
+"$compiler" -std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" \
+    -I"$source_dir/qbsupp/include" "$here/dialog_host.cpp" "$app/qbsupp.dll" \
+    -o "$app/dialog_host.exe"
+"$compiler" -std=c++17 -Wall -Wextra -Werror "$here/border_type.cpp" -static -o "$app/border_type.exe"
+
+init_wine_prefix
+# The registry holds UTF-16: each stored byte is written as the character cp1252 reads it as, an
+# undefined one as the control character of its own value (as Windows and Wine map it).
+python3 - "$work/stored.reg" <<'PYTHON'
+import sys
+
+def cp1252(data):
+    return "".join(bytes([b]).decode("cp1252", errors="ignore") or chr(b) for b in data)
+
+schema = "E:\\\\" + cp1252(range(0x80, 0xA0))
+data = "D:\\\\" + cp1252(range(0xA0, 0x100))
+reg = ("Windows Registry Editor Version 5.00\r\n\r\n"
+       "[HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\stored]\r\n"
+       f'"schema_path"="{schema}"\r\n"data_path"="{data}"\r\n')
+open(sys.argv[1], "wb").write("\ufeff".encode("utf-16-le") + reg.encode("utf-16-le"))
+PYTHON
+timeout 60 "$wine" regedit /S "$work/stored.reg" >"$work/regedit.log" 2>&1 ||
+    { cat "$work/regedit.log"; echo "FAIL: regedit did not store the data source"; exit 1; }
+show_wine_on_x
+
+start() {
+    (cd "$app" && exec env LC_ALL=en_US.UTF-8 "$wine" ./dialog_host.exe "$@") >"$work/out" \
+        2>"$work/err" &
+    app_pid=$!
+}
+wait_for_dialog() {
+    for _ in $(seq 600); do
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null |
+            head -n1) && [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The dialog's own coordinates, scaled to the size it has here.
+click_at() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    click "$window" $(($1 * WIDTH / 580)) $(($2 * HEIGHT / 310))
+}
+# One pair's value of the output, as hex bytes.
+value_hex() {
+    tr -d '\r' <"$work/out" | sed -n "s/^$1=//p" | tr -d '\n' | od -An -v -tx1 | tr -d ' \n'
+}
+hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+range_hex() {
+    local byte
+    for byte in $(seq "$1" "$2"); do printf '%02x' "$byte"; done
+}
+
+echo "# a stored value not edited goes back as the same bytes"
+start DSN=stored
+if wait_for_dialog; then
+    click_at 365 287
+    finish
+    [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
+    [ "$(value_hex SCHEMA_PATH)" = "$(hex 'E:\')$(range_hex 0x80 0x9f)" ] ||
+        fail "the bytes 0x80 to 0x9F came back as $(value_hex SCHEMA_PATH)"
+    [ "$(value_hex DATA_PATH)" = "$(hex 'D:\')$(range_hex 0xa0 0xff)" ] ||
+        fail "the Latin-1 bytes came back as $(value_hex DATA_PATH)"
+else
+    finish
+    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+fi
+
+echo "# typed: € as the code page's byte, what cp1252 lacks not at all"
+start DSN=typed 'schema_path=C:\zet'
+if wait_for_dialog; then
+    click_at 277 86
+    xdotool key --window "$window" End
+    # As an input method types them (xdotool's borrowed keys reach Wine only now and then).
+    (cd "$app" && "$wine" ./border_type.exe 20ac 101 4e2d 78) >"$work/type.log" 2>&1 ||
+        fail "border_type.exe failed: $(cat "$work/type.log")"
+    click_at 365 287
+    finish
+    [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
+    [ "$(value_hex SCHEMA_PATH)" = "$(hex 'C:\zet')80$(hex x)" ] ||
+        fail "typing €ā中x gave $(value_hex SCHEMA_PATH)"
+else
+    finish
+    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+fi
+
+[ "$failures" = 0 ] || { echo "FAIL: $failures checks of the border under Wine failed"; exit 1; }
+echo "the border under Wine passed"
