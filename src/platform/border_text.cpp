@@ -1,5 +1,9 @@
 #include "platform/border_text.h"
 
+#if defined(Q_OS_WIN)
+#include "platform/border_text_ansi.h"
+#endif
+
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
@@ -26,13 +30,25 @@ Character character_at(QStringView text, qsizetype at)
     return {first.unicode(), 1, !first.isSurrogate()};
 }
 
-// The border is NUL-terminated and 8-bit: no NUL, no half character, and on Windows nothing beyond
-// Latin-1.
+// The border is NUL-terminated: no NUL, no half character. Which other characters it holds
+// depends on the encoding the text goes out in.
 bool border_holds(const Character &character)
 {
-    if (!character.whole || character.code == 0)
-        return false;
-    return native_border_encoding != BorderEncoding::latin1 || character.code <= 0xff;
+    return character.whole && character.code != 0;
+}
+
+// The character's bytes in the ANSI code page, -1 where it has none.
+qsizetype ansi_size(QStringView character)
+{
+#if defined(Q_OS_WIN)
+    const std::optional<std::string> bytes = ansi_code_page::encode(
+        std::u16string_view(reinterpret_cast<const char16_t *>(character.utf16()),
+                            static_cast<size_t>(character.size())));
+    return bytes ? static_cast<qsizetype>(bytes->size()) : -1;
+#else
+    Q_UNUSED(character);
+    return -1;
+#endif
 }
 
 qsizetype utf8_size(char32_t code)
@@ -47,7 +63,7 @@ class Measure
 public:
     explicit Measure(BorderEncoding came_in) : came_in_(came_in) {}
 
-    void add(const Character &character)
+    void add(const Character &character, QStringView units)
     {
         if (!border_holds(character))
             holdable_ = false;
@@ -55,13 +71,17 @@ public:
             latin1_ = false;
         ++latin1_bytes_;
         utf8_bytes_ += utf8_size(character.code);
+        if (native_border_encoding == BorderEncoding::ansi && ansi_bytes_ >= 0) {
+            const qsizetype bytes = ansi_size(units);
+            ansi_bytes_ = bytes < 0 ? -1 : ansi_bytes_ + bytes;
+        }
     }
 
     void add(QStringView text)
     {
         for (qsizetype at = 0; at < text.size();) {
             const Character character = character_at(text, at);
-            add(character);
+            add(character, text.mid(at, character.units));
             at += character.units;
         }
     }
@@ -69,17 +89,23 @@ public:
     // The encoding the text goes out in: the one it came in where that holds all of it.
     BorderEncoding encoding() const
     {
-        if (native_border_encoding == BorderEncoding::latin1)
-            return BorderEncoding::latin1;
         return came_in_ == BorderEncoding::latin1 && latin1_ ? BorderEncoding::latin1
-                                                             : BorderEncoding::utf8;
+                                                             : native_border_encoding;
     }
 
     qsizetype size() const
     {
         if (!holdable_)
             return -1;
-        return encoding() == BorderEncoding::latin1 ? latin1_bytes_ : utf8_bytes_;
+        switch (encoding()) {
+        case BorderEncoding::latin1:
+            return latin1_bytes_;
+        case BorderEncoding::ansi:
+            return ansi_bytes_;
+        case BorderEncoding::utf8:
+            break;
+        }
+        return utf8_bytes_;
     }
 
     bool fits(qsizetype max_bytes) const { return size() >= 0 && size() <= max_bytes; }
@@ -90,21 +116,34 @@ private:
     bool latin1_ = true;
     qsizetype latin1_bytes_ = 0;
     qsizetype utf8_bytes_ = 0;
+    qsizetype ansi_bytes_ = 0;
 };
 
-// The text without the characters that the border cannot hold.
-QString holdable_characters(QStringView text)
+// The text without the characters that the border cannot hold; with in_ansi, without those the
+// ANSI code page lacks too.
+QString holdable_characters(QStringView text, bool in_ansi)
 {
     QString kept(QLatin1String(""));
     kept.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
         const Character character = character_at(text, at);
-        if (border_holds(character))
-            kept += text.mid(at, character.units);
+        const QStringView units = text.mid(at, character.units);
+        if (border_holds(character) && (!in_ansi || ansi_size(units) >= 0))
+            kept += units;
         at += character.units;
     }
     return kept;
 }
+
+#if defined(Q_OS_WIN)
+QByteArray to_ansi(const QString &text)
+{
+    const std::optional<std::string> bytes = ansi_code_page::encode(std::u16string_view(
+        reinterpret_cast<const char16_t *>(text.utf16()), static_cast<size_t>(text.size())));
+    return bytes ? QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()))
+                 : QByteArray("");
+}
+#endif
 
 } // namespace
 
@@ -113,7 +152,13 @@ BorderText read_border_text(const char *bytes)
     if (!bytes)
         return {QString(), native_border_encoding};
 #if defined(Q_OS_WIN)
-    return {QString::fromLatin1(bytes), BorderEncoding::latin1};
+    const std::optional<std::u16string> decoded = ansi_code_page::decode(bytes);
+    if (!decoded)
+        return {QString::fromLatin1(bytes), BorderEncoding::latin1};
+    QString text(QLatin1String(""));
+    text.append(reinterpret_cast<const QChar *>(decoded->data()),
+                static_cast<qsizetype>(decoded->size()));
+    return {text, BorderEncoding::ansi};
 #else
     // A byte order mark is part of the value: dropping it would change the bytes written back.
     QStringDecoder utf8(QStringDecoder::Utf8,
@@ -129,11 +174,26 @@ QByteArray to_border_text(const QString &text, BorderEncoding came_in)
 {
     if (text.isNull())
         return {};
-    const QString kept = holdable_characters(text);
+    QString kept = holdable_characters(text, false);
     Measure measure(came_in);
     measure.add(kept);
-    QByteArray bytes =
-        measure.encoding() == BorderEncoding::latin1 ? kept.toLatin1() : kept.toUtf8();
+    const BorderEncoding encoding = measure.encoding();
+    if (encoding == BorderEncoding::ansi)
+        kept = holdable_characters(kept, true);
+    QByteArray bytes;
+    switch (encoding) {
+    case BorderEncoding::latin1:
+        bytes = kept.toLatin1();
+        break;
+    case BorderEncoding::utf8:
+        bytes = kept.toUtf8();
+        break;
+    case BorderEncoding::ansi:
+#if defined(Q_OS_WIN)
+        bytes = to_ansi(kept);
+#endif
+        break;
+    }
     return bytes.isNull() ? QByteArray("") : bytes;
 }
 

@@ -8,13 +8,14 @@
 
 namespace platform {
 
-// How a text's bytes were read. Windows: Latin-1 throughout. Elsewhere the border is UTF-8, and
-// a text that is not valid UTF-8 is read as Latin-1 so that no byte turns into a replacement
-// character.
-enum class BorderEncoding { utf8, latin1 };
+// How a text's bytes were read. The border is UTF-8, on Windows the process's ANSI code page (what
+// the installer's 8-bit functions speak, so that a typed € reaches the registry as €). Bytes that
+// do not read as the border's encoding, or would not come back as the same bytes, are read as
+// Latin-1 so that no byte turns into a replacement character.
+enum class BorderEncoding { utf8, latin1, ansi };
 
 #if defined(Q_OS_WIN)
-inline constexpr BorderEncoding native_border_encoding = BorderEncoding::latin1;
+inline constexpr BorderEncoding native_border_encoding = BorderEncoding::ansi;
 #else
 inline constexpr BorderEncoding native_border_encoding = BorderEncoding::utf8;
 #endif
@@ -29,13 +30,13 @@ struct BorderText
 BorderText read_border_text(const char *bytes);
 
 // The text at the border: in the encoding it came in where that holds every character of it,
-// else in UTF-8 (on Windows always Latin-1). A null string gives a null array. A character that
+// else in the border's own encoding. A null string gives a null array. A character that
 // the border cannot hold (see border_size) is left out rather than replaced.
 QByteArray to_border_text(const QString &text, BorderEncoding came_in = native_border_encoding);
 
 // The size of to_border_text in bytes, or -1 when the border cannot hold every character: a NUL
-// would end the text early, a lone surrogate is half a character, and on Windows nothing beyond
-// Latin-1 fits.
+// would end the text early, a lone surrogate is half a character, and on Windows a character
+// the ANSI code page lacks has no byte there (a best-fit look-alike or a ? would change it).
 qsizetype border_size(QStringView text, BorderEncoding came_in = native_border_encoding);
 
 struct FittedText
