@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The 8-bit border of the Windows extension under Wine, whose ANSI code page is 1252 here: a
-# stored value with the bytes 0x80 to 0x9F (0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined in cp1252)
-# and Latin-1 bytes, read from Wine's registry through odbccp32.dll and not edited, goes back
-# byte for byte on OK; a € typed into a path field goes back as the code page's 0x80, and
-# characters that cp1252 lacks (ā, 中) do not enter the field at all, neither as a look-alike
-# nor as a ?.
+# The 8-bit border of the Windows extension under Wine, in the ANSI code page that the locale
+# given to Wine sets (en_US: 1252, ja_JP: 932). Under 1252: a stored value with the bytes 0x80
+# to 0x9F (0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined in cp1252) and Latin-1 bytes, read from
+# Wine's registry through odbccp32.dll and not edited, goes back byte for byte on OK; a € typed
+# into a path field goes back as the code page's 0x80, and characters that cp1252 lacks (ā, 中)
+# do not enter the field at all, neither as a look-alike nor as a ?. Under 932 中 goes back as
+# its two bytes and € does not enter. Characters go in through border_type.cpp.
 # Exits 77 (skipped) where Wine is not installed.
-# Characters go in through border_type.cpp.
 # Usage: border_under_wine.sh BUILD_DIR QT_PREFIX
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -45,8 +45,10 @@ timeout 60 "$wine" regedit /S "$work/stored.reg" >"$work/regedit.log" 2>&1 ||
     { cat "$work/regedit.log"; echo "FAIL: regedit did not store the data source"; exit 1; }
 show_wine_on_x
 
+# The locale Wine is given sets the ANSI code page: en_US 1252, ja_JP 932 (two bytes a kanji).
+locale=en_US.UTF-8
 start() {
-    (cd "$app" && exec env LC_ALL=en_US.UTF-8 "$wine" ./dialog_host.exe "$@") >"$work/out" \
+    (cd "$app" && exec env LC_ALL=$locale "$wine" ./dialog_host.exe "$@") >"$work/out" \
         2>"$work/err" &
     app_pid=$!
 }
@@ -89,23 +91,32 @@ else
     fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
 fi
 
-echo "# typed: € as the code page's byte, what cp1252 lacks not at all"
-start DSN=typed 'schema_path=C:\zet'
-if wait_for_dialog; then
-    click_at 277 86
-    xdotool key --window "$window" End
-    # As an input method types them (xdotool's borrowed keys reach Wine only now and then).
-    (cd "$app" && "$wine" ./border_type.exe 20ac 101 4e2d 78) >"$work/type.log" 2>&1 ||
-        fail "border_type.exe failed: $(cat "$work/type.log")"
-    click_at 365 287
-    finish
-    [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
-    [ "$(value_hex SCHEMA_PATH)" = "$(hex 'C:\zet')80$(hex x)" ] ||
-        fail "typing €ā中x gave $(value_hex SCHEMA_PATH)"
-else
-    finish
-    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
-fi
+# Types €, ā, 中 and x at the end of the schema field under a locale, then presses OK; the schema
+# path must come back as C:\zet and the hex bytes given.
+check_typed() {
+    locale=$1
+    start DSN=typed 'schema_path=C:\zet'
+    if wait_for_dialog; then
+        click_at 277 86
+        xdotool key --window "$window" End
+        # As an input method types them (xdotool's borrowed keys reach Wine only now and then).
+        (cd "$app" && "$wine" ./border_type.exe 20ac 101 4e2d 78) >"$work/type.log" 2>&1 ||
+            fail "border_type.exe failed: $(cat "$work/type.log")"
+        click_at 365 287
+        finish
+        [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
+        [ "$(value_hex SCHEMA_PATH)" = "$(hex 'C:\zet')$2" ] ||
+            fail "typing under $locale gave $(value_hex SCHEMA_PATH)"
+    else
+        finish
+        fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+    fi
+}
+
+echo "# typed under code page 1252: € as its byte, ā and 中 not at all"
+check_typed en_US.UTF-8 "80$(hex x)"
+echo "# typed under code page 932: 中 as its two bytes, € and ā not at all"
+check_typed ja_JP.UTF-8 "9286$(hex x)"
 
 [ "$failures" = 0 ] || { echo "FAIL: $failures checks of the border under Wine failed"; exit 1; }
 echo "the border under Wine passed"
