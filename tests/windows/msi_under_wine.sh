@@ -83,6 +83,30 @@ if [ -f "$installed/qbzetsetup.dll" ]; then
         sed -n 's/^ *Setup *REG_SZ *//p')
     [ "$setup" = 'C:\Program Files\Quillbay\ZET Setup\qbzetsetup.dll' ] ||
         fail "the template's Setup is '$setup'"
+
+    echo "# the driver as registered: SQLConfigDataSource adds, configures and removes through it"
+    # Wine 8's odbccp32.dll loads the driver's Driver= DLL for ConfigDSN, where Windows loads
+    # Setup=: the driver itself is no part of this, so Driver= names the setup DLL here.
+    timeout 30 "$wine" reg add 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' /v Driver /d "$setup" \
+        /f >/dev/null 2>&1 || fail "the driver's Driver= could not be set"
+    config_dir="$WINEPREFIX/drive_c/config"
+    mkdir -p "$config_dir"
+    x86_64-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror \
+        "$here/config_data_source_win.c" -lodbccp32 -o "$config_dir/config_data_source.exe"
+    configure() { (cd "$config_dir" && "$wine" ./config_data_source.exe "$@" 2>/dev/null | tr -d '\r'); }
+    [ "$(configure config 1 DSN=installed 'schema_path=C:\zet\installed' | head -n1)" = result=1 ] ||
+        fail "add through the installed setup DLL failed"
+    [ "$(configure read user installed schema_path)" = 'C:\zet\installed' ] ||
+        fail "the added data source reads back as '$(configure read user installed schema_path)'"
+    [ "$(configure config 2 DSN=installed 'data_path=D:\zet\installed' | head -n1)" = result=1 ] ||
+        fail "configure through the installed setup DLL failed"
+    [ "$(configure read user installed data_path)" = 'D:\zet\installed' ] ||
+        fail "the configured entry reads back as '$(configure read user installed data_path)'"
+    [ "$(configure config 3 DSN=installed | head -n1)" = result=1 ] ||
+        fail "remove through the installed setup DLL failed"
+    ! reg_query 'HKCU\Software\ODBC\ODBC.INI\installed' >/dev/null ||
+        fail "the removed data source is still in the registry"
+    timeout 30 "$wineserver" -w
 else
     echo "# skipped: this build has no qbzetsetup.dll, and so no template"
 fi
