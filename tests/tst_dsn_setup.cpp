@@ -353,6 +353,9 @@ void DsnSetup::man_page_names_every_option()
     options.removeDuplicates();
     for (const char *expected : {"--dsn", "--write", "--help", "-h", "-V", "--"})
         QVERIFY2(options.contains(QLatin1String(expected)), expected);
+    // It fits a terminal of 80 columns without wrapping.
+    for (const QByteArray &line : (help.out + run({"--bad-option"}).err).split('\n'))
+        QVERIFY2(line.size() <= 79, line.constData());
 
     QProcess man;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
