@@ -31,6 +31,12 @@ void complain(const QString &message)
     std::fprintf(stderr, "dsn-setup: %s\n", qPrintable(message));
 }
 
+// Qt's own warnings speak as this program's messages do, marked as Qt's.
+void complain_for_qt(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    complain(QStringLiteral("Qt: ") + message);
+}
+
 int fail(ExitCode code, const QString &message)
 {
     complain(message);
@@ -240,6 +246,7 @@ int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary
 int main(int argc, char **argv)
 {
     guard_standard_streams();
+    qInstallMessageHandler(complain_for_qt);
     const ParsedOptions parsed = parse_options(argc, argv);
     if (!parsed.error.isEmpty()) {
         std::fprintf(stderr, "dsn-setup: %s\n%s", qPrintable(parsed.error), qPrintable(usage()));

@@ -176,8 +176,10 @@ void DsnSetup::command_line()
         QCOMPARE(result.out, out);
     QVERIFY2(result.out.contains(out_contains), result.out.constData());
     QVERIFY2(result.err.contains(err_contains), result.err.constData());
-    if (exit_code == 0)
-        QVERIFY2(!result.err.contains("dsn-setup:"), result.err.constData());
+    if (exit_code == 0) // nothing of its own; Qt may warn
+        for (const QByteArray &line : result.err.split('\n'))
+            QVERIFY2(!line.startsWith("dsn-setup:") || line.startsWith("dsn-setup: Qt: "),
+                     result.err.constData());
     else
         QVERIFY2(result.err.startsWith("dsn-setup: "), result.err.constData());
 }
@@ -353,6 +355,12 @@ void DsnSetup::man_page_names_every_option()
     options.removeDuplicates();
     for (const char *expected : {"--dsn", "--write", "--help", "-h", "-V", "--"})
         QVERIFY2(options.contains(QLatin1String(expected)), expected);
+    // Qt's warnings speak as dsn-setup does (Qt warns where XDG_RUNTIME_DIR is not set).
+    const Run warned = run({"--offscreen", "--accept"}, {"XDG_RUNTIME_DIR"});
+    QCOMPARE(warned.exit_code, 0);
+    QVERIFY2(warned.err.startsWith("dsn-setup: Qt: "), warned.err.constData());
+    for (const QByteArray &line : warned.err.split('\n'))
+        QVERIFY2(line.isEmpty() || line.startsWith("dsn-setup: "), line.constData());
     // It fits a terminal of 80 columns without wrapping.
     for (const QByteArray &line : (help.out + run({"--bad-option"}).err).split('\n'))
         QVERIFY2(line.size() <= 79, line.constData());
