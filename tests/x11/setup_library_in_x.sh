@@ -475,11 +475,18 @@ with_window() {
     echo "# [$installer] what fails without the user fails before the user types"
     # A system data source where this user cannot replace the system's file: said at once,
     # before the dialog (a dialog would wait for the timeout).
-    chmod 755 "$work"
+    # The system's folder belongs to another user (nobody), and the caller runs without root's
+    # file-access override: it meets the folder's modes as any other user does, yet still
+    # reaches a build tree that only root may enter (a clone in a mktemp -d folder).
+    chown 65534:65534 "$work/sys"
+    chmod 755 "$work/sys"
     status=0
-    out=$(cd "$work" && DISPLAY=$display timeout 20 setpriv --reuid=65534 --regid=65534 \
-        --clear-groups -- "${caller[@]}" --window 5 "Quillbay ZET" DSN=sysdlg 2>"$work/err") ||
+    out=$(cd "$work" && DISPLAY=$display timeout 20 setpriv \
+        --inh-caps=-dac_override,-dac_read_search --ambient-caps=-all \
+        --bounding-set=-dac_override,-dac_read_search -- \
+        "${caller[@]}" --window 5 "Quillbay ZET" DSN=sysdlg 2>"$work/err") ||
         status=$?
+    chown 0:0 "$work/sys"
     expect_false "a system data source as another user" 11
     grep -q "cannot write to $work/sys" <<<"$out" || fail "the message: $out"
 
