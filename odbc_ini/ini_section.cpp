@@ -6,11 +6,6 @@ namespace ini {
 
 namespace {
 
-bool is_blank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 // iODBC's blanks: an indented line is one that starts with one of these.
 bool is_iodbc_blank(char c)
 {
@@ -199,6 +194,11 @@ std::optional<QByteArray> entry_name(const QByteArray &line, Dialect dialect)
         return std::nullopt;
     const qsizetype equals = text.indexOf('=');
     return (equals < 0 ? text : text.left(equals)).trimmed();
+}
+
+bool is_blank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 bool same_name(const QByteArray &a, const QByteArray &b)

@@ -1,16 +1,13 @@
 #include "storable_text.h"
 
+#include "ini_section.h"
+
 #include <array>
 #include <cctype>
 
 namespace odbc_ini {
 
 namespace {
-
-bool is_blank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
 
 bool has_line_break(const QByteArray &text)
 {
@@ -19,7 +16,7 @@ bool has_line_break(const QByteArray &text)
 
 bool blank_at_end(const QByteArray &text)
 {
-    return !text.isEmpty() && (is_blank(text.front()) || is_blank(text.back()));
+    return !text.isEmpty() && (ini::is_blank(text.front()) || ini::is_blank(text.back()));
 }
 
 QString text_error(const QByteArray &text)
@@ -37,7 +34,7 @@ constexpr std::array<const char *, 2> reserved_sections{"ODBC Data Sources", "OD
 bool reserved(const QByteArray &name)
 {
     for (const char *section : reserved_sections) {
-        if (name.compare(section, Qt::CaseInsensitive) == 0)
+        if (ini::same_name(name, section))
             return true;
     }
     return false;

@@ -90,6 +90,12 @@ Outcome outcome_of(const odbc_ini::WriteResult &result)
                    lasting_message(message_prefix + result.message.toStdString(), write_failed));
 }
 
+// How the installer's reader parses odbc.ini, which every edit must follow.
+ini::Dialect dialect_of(platform::ProfileRules rules)
+{
+    return rules == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+}
+
 } // namespace
 
 std::unique_ptr<Installer> Installer::calling(void *return_address)
@@ -157,8 +163,7 @@ Outcome Installer::store(const std::string &name, const char *driver,
             listed.push_back({name, driver});
     }
     const ini::Entries section_entries = last_of_each(written);
-    const ini::Dialect dialect =
-        rules_ == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+    const ini::Dialect dialect = dialect_of(rules_);
     const auto edit = [&](const QByteArray &old_text, QString *why) {
         std::optional<QByteArray> text = old_text;
         if (!listed.empty())
@@ -184,8 +189,7 @@ Outcome Installer::store(const std::string &name, const char *driver,
 
 Outcome Installer::remove(const std::string &name) const
 {
-    const ini::Dialect dialect =
-        rules_ == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+    const ini::Dialect dialect = dialect_of(rules_);
     const auto edit = [&](const QByteArray &old_text, QString *why) {
         std::optional<QByteArray> text = ini::remove_section(old_text, bytes(name), dialect);
         // unixODBC's own remover leaves the line; iODBC's takes it.

@@ -31,8 +31,6 @@ constexpr char invalid_name[] =
     "Quillbay ZET setup: the data source name is one the installer does not accept";
 constexpr char absent[] = "Quillbay ZET setup: there is no data source of that name";
 constexpr char no_driver[] = "Quillbay ZET setup: no driver name to add the data source for";
-constexpr char unstorable[] = "Quillbay ZET setup: a key is empty, or a key or value holds a line "
-                              "break, which odbc.ini cannot store";
 constexpr char no_extension[] =
     "Quillbay ZET setup: cannot load the setup extension " EXTENSION_FILE_NAME
     " from beside the setup library";
@@ -66,14 +64,6 @@ std::optional<Action> action_of(WORD type, bool &system)
 bool same_key(const std::string &a, const std::string &b)
 {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-bool storable(const Attribute &entry)
-{
-    auto line_break = [](const std::string &text) {
-        return text.find_first_of("\r\n") != std::string::npos;
-    };
-    return !entry.key.empty() && !line_break(entry.key) && !line_break(entry.value);
 }
 
 odbc_ini::NameCheck name_check(const Installer &installer)
@@ -158,8 +148,6 @@ Attributes profile_writes(const Attributes &given, const Attributes &pairs)
 Outcome store(const Installer &installer, const std::string &name, const char *driver,
               const Attributes &writes)
 {
-    if (!std::all_of(writes.begin(), writes.end(), storable))
-        return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, unstorable);
     // The driver only on Add: the section is written afresh then, and keeps its other entries
     // otherwise.
     return installer.store(name, driver, writes);
