@@ -1,31 +1,12 @@
 #include "extension_library.h"
 
+#include "platform/module_folder_win.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace setup {
-
-namespace {
-
-// The folder of the module that holds this code, with its trailing separator.
-std::wstring own_folder()
-{
-    HMODULE self = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&extension_entry), &self))
-        return {};
-    std::wstring path(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(self, path.data(), DWORD(path.size()));
-    if (length == 0 || length >= path.size())
-        return {};
-    path.resize(length);
-    const std::wstring::size_type separator = path.find_last_of(L"\\/");
-    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
-}
-
-} // namespace
 
 // The extension is installed beside this library. Its own imports (qbsupp.dll, Qt) are looked
 // for in its folder first, and it is pinned: the installer unloads this library after each
@@ -33,10 +14,10 @@ std::wstring own_folder()
 qbzetext_complete_info_fn extension_entry()
 {
     static const qbzetext_complete_info_fn entry = []() -> qbzetext_complete_info_fn {
-        const std::wstring folder = own_folder();
+        const std::wstring folder = platform::this_module_folder();
         if (folder.empty())
             return nullptr;
-        const std::wstring path = folder + L"" EXTENSION_FILE_NAME;
+        const std::wstring path = folder + L"\\" EXTENSION_FILE_NAME;
         HMODULE library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (!library)
             return nullptr;
