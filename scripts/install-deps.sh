@@ -27,7 +27,8 @@ test_packages=(
 # Wine's own fonts (Tahoma, as on Windows) for their dialog under Wine; wixl for the MSI and
 # msitools to look into it.
 windows_packages=(
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev ninja-build perl xz-utils
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+    gcc-mingw-w64-i686-posix dpkg-dev ninja-build perl xz-utils
     fonts-wine wixl msitools
 )
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds a minimal Qt for 64-bit Windows (Core, Gui, Widgets, Test and the windows platform
-# plugin) from Debian's source of the host's own Qt, with Debian's mingw-w64, and prints its
-# installed prefix on standard output; the progress goes to standard error.
+# Builds a minimal Qt for 64-bit or 32-bit Windows (Core, Gui, Widgets, the windows platform
+# plugin and the native style) from Debian's source of the host's own Qt, with Debian's
+# mingw-w64, and prints its installed prefix on standard output; the progress goes to standard
+# error.
 #
 # The result is cached in ${XDG_CACHE_HOME:-$HOME/.cache}/qbzetext/, in a folder named after the
 # Qt version, the target and a hash of the configure options, the toolchain file and this
@@ -12,20 +13,28 @@
 # The build uses the host's moc, rcc and uic (-qt-host-path), so the source must be of the
 # host's Qt version exactly: that is the version fetched.
 #
-# Usage: qt-for-windows.sh [--jobs N]
+# Usage: qt-for-windows.sh [--arch x86_64|i686] [--jobs N]   (the default: x86_64)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_tree=$(dirname "$here")
-toolchain=$source_tree/cmake/mingw-w64-x86_64.cmake
-target=x86_64-w64-mingw32
+usage="usage: $0 [--arch x86_64|i686] [--jobs N]"
 
+arch=x86_64
 jobs=$(nproc)
-case "${1:-}" in
---jobs) jobs=${2:?usage: $0 [--jobs N]} ;;
-'') ;;
-*) echo "usage: $0 [--jobs N]" >&2; exit 2 ;;
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --arch) arch=${2:?$usage}; shift 2 ;;
+    --jobs) jobs=${2:?$usage}; shift 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+    esac
+done
+case "$arch" in
+x86_64 | i686) ;;
+*) echo "$usage" >&2; exit 2 ;;
 esac
+toolchain=$source_tree/cmake/mingw-w64-$arch.cmake
+target=$arch-w64-mingw32
 
 say() { echo "qt-for-windows: $*" >&2; }
 
@@ -36,21 +45,32 @@ debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${debian_version%%+*}
 qt_version=${qt_version%%-*}
 
-# Only what the extension, its tests and the windows platform plugin need; every third-party
-# library from Qt's own copy, so that the DLLs need nothing but mingw's runtime, and nothing
-# found on the build machine (its Vulkan headers, its pkg-config files). Debian's
-# source lacks the Wacom tablet header the windows plugin includes for tablet events.
+# Only what the extension and the windows platform plugin need: every widget the dialog, its
+# pickers and message boxes use, and none that they do not (graphics view, MDI, the calendar,
+# the colour and font dialogs, ...), since a first build is the longest step of a cold test run. Every
+# third-party library from Qt's own copy, so that the DLLs need nothing but mingw's runtime,
+# and nothing found on the build machine (its Vulkan headers, its pkg-config files). Debian's
+# source lacks the Wacom tablet header the windows plugin includes for tablet events. FreeType
+# stays: without it, Qt 6.4's windows plugin fails to link (its DirectWrite font database).
 configure_options=(
     -release -shared -xplatform win32-g++ -qt-host-path /usr
     -nomake examples -nomake tests
     -no-opengl -no-feature-vulkan -no-dbus -no-icu -no-pkg-config -no-feature-tabletevent
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
-    -no-feature-xml
-    -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-freetype -qt-harfbuzz
+    -no-feature-xml -no-feature-testlib -no-feature-direct2d
+    -no-libjpeg -no-gif -no-ico
+    -no-feature-graphicsview -no-feature-mdiarea -no-feature-calendarwidget
+    -no-feature-colordialog -no-feature-fontdialog -no-feature-fontcombobox -no-feature-wizard
+    -no-feature-undoview -no-feature-undostack -no-feature-undocommand -no-feature-undogroup
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-pdf -no-feature-movie -no-feature-systemtrayicon -no-feature-sessionmanager
+    -no-feature-keysequenceedit -no-feature-lcdnumber -no-feature-dial -no-feature-splashscreen
+    -no-feature-commandlinkbutton -no-feature-gestures -no-feature-scroller
+    -qt-zlib -qt-libpng -qt-pcre -qt-freetype -qt-harfbuzz
 )
 key=$( {
     echo "$debian_version" "${configure_options[*]}"
-    cat "${BASH_SOURCE[0]}" "$toolchain"
+    cat "${BASH_SOURCE[0]}" "$toolchain" "$source_tree/cmake/mingw-w64.cmake"
 } | sha256sum | cut -c1-12)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/qbzetext
 name=qt-$qt_version-$target-$key
