@@ -47,17 +47,17 @@ qt_version=${qt_version%%-*}
 
 # Only what the extension and the windows platform plugin need: every widget the dialog, its
 # pickers and message boxes use, and none that they do not (graphics view, MDI, the calendar,
-# the colour and font dialogs, ...), since a first build is the longest step of a cold test run. Every
+# the colour and font dialogs, ...), since a first build is the longest step of a cold test
+# run. Direct2D stays, since Qt 6.4 builds its DirectWrite font engines only with it. Every
 # third-party library from Qt's own copy, so that the DLLs need nothing but mingw's runtime,
 # and nothing found on the build machine (its Vulkan headers, its pkg-config files). Debian's
-# source lacks the Wacom tablet header the windows plugin includes for tablet events. FreeType
-# stays: without it, Qt 6.4's windows plugin fails to link (its DirectWrite font database).
+# source lacks the Wacom tablet header the windows plugin includes for tablet events.
 configure_options=(
     -release -shared -xplatform win32-g++ -qt-host-path /usr
     -nomake examples -nomake tests
     -no-opengl -no-feature-vulkan -no-dbus -no-icu -no-pkg-config -no-feature-tabletevent
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
-    -no-feature-xml -no-feature-testlib -no-feature-direct2d
+    -no-feature-xml -no-feature-testlib
     -no-libjpeg -no-gif -no-ico
     -no-feature-graphicsview -no-feature-mdiarea -no-feature-calendarwidget
     -no-feature-colordialog -no-feature-fontdialog -no-feature-fontcombobox -no-feature-wizard
