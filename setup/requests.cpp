@@ -161,15 +161,10 @@ Attributes existing_source_list(const Installer &installer, const std::string &n
 {
     Attributes list{{settings::data_source_key, name}};
     list.insert(list.end(), given.begin(), given.end());
-    std::vector<const settings::Setting *> rows;
-    for (const settings::Setting &setting : settings::path_settings)
-        rows.push_back(&setting);
-    rows.push_back(&settings::sort_mem_setting);
-    rows.push_back(&settings::rs_mem_setting);
-    for (const settings::Setting *row : rows) {
-        if (!find_attribute(given, row->key_read))
+    for (const settings::Setting &row : settings::all_settings) {
+        if (!find_attribute(given, row.key_read))
             list.push_back(
-                {row->key_read, installer.read(name, row->key_read, row->existing_default)});
+                {row.key_read, installer.read(name, row.key_read, row.existing_default)});
     }
     return list;
 }

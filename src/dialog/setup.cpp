@@ -102,7 +102,7 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     // Each field is named after the key its setting is read under, which leaves the settings
     // table as the one statement of the rows' order.
     for (std::size_t index = 0; index < settings::path_count; ++index) {
-        if (std::strcmp(settings::path_settings[index].key_read, row.object_name) == 0)
+        if (std::strcmp(settings::all_settings[index].key_read, row.object_name) == 0)
             path_fields_[index] = field;
     }
     return field;

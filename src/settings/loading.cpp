@@ -5,6 +5,8 @@
 #include "platform/odbc_installer.h"
 #include "settings/number_text.h"
 
+#include <algorithm>
+
 namespace settings {
 
 namespace {
@@ -36,12 +38,12 @@ Values load(qbsupp_list *attribute_list, const platform::OdbcInstaller &installe
         values.paths = {directory, directory, working_path, working_path, working_path};
         return values;
     }
-    for (std::size_t row = 0; row < path_count; ++row)
-        values.paths[row] = existing_value(attribute_list, section, path_settings[row], installer);
-    values.sort_mem = number_from_text(
-        existing_value(attribute_list, section, sort_mem_setting, installer).c_str());
-    values.rs_mem = number_from_text(
-        existing_value(attribute_list, section, rs_mem_setting, installer).c_str());
+    std::array<std::string, setting_count> texts;
+    for (std::size_t row = 0; row < setting_count; ++row)
+        texts[row] = existing_value(attribute_list, section, all_settings[row], installer);
+    std::copy_n(texts.begin(), path_count, values.paths.begin());
+    values.sort_mem = number_from_text(texts[sort_mem_row].c_str());
+    values.rs_mem = number_from_text(texts[rs_mem_row].c_str());
     return values;
 }
 

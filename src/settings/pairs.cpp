@@ -33,7 +33,7 @@ std::vector<Pair> pairs_to_save(const std::array<PathText, path_count> &paths, i
     std::vector<Pair> pairs;
     for (std::size_t row = 0; row < path_count; ++row) {
         if (paths[row])
-            pairs.push_back({path_settings[row].key_written, *paths[row]});
+            pairs.push_back({all_settings[row].key_written, *paths[row]});
     }
     pairs.push_back({sort_mem_setting.key_written, number_to_text(sort_mem)});
     pairs.push_back({rs_mem_setting.key_written, number_to_text(rs_mem)});

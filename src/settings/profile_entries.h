@@ -15,13 +15,9 @@ namespace settings {
 // "SQICOUNT"); a key that no setting writes is kept as given.
 inline std::string profile_entry(const char *pair_key)
 {
-    for (const Setting &setting : path_settings) {
+    for (const Setting &setting : all_settings) {
         if (std::strcmp(pair_key, setting.key_written) == 0)
             return setting.key_read;
-    }
-    for (const Setting *setting : {&sort_mem_setting, &rs_mem_setting}) {
-        if (std::strcmp(pair_key, setting->key_written) == 0)
-            return setting->key_read;
     }
     return pair_key;
 }

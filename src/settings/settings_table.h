@@ -15,24 +15,29 @@ struct Setting
     const char *existing_default;
 };
 
+// Rows 1 to 5 are the paths: schema path, data path, sort, result-set and memo working paths;
+// rows 6 and 7 the two numbers.
 inline constexpr std::size_t path_count = 5;
+inline constexpr std::size_t sort_mem_row = path_count;
+inline constexpr std::size_t rs_mem_row = path_count + 1;
+inline constexpr std::size_t setting_count = path_count + 2;
 
-// Rows 1 to 5: schema path, data path, sort, result-set and memo working paths.
-inline constexpr std::array<Setting, path_count> path_settings{{
+inline constexpr std::array<Setting, setting_count> all_settings{{
     {"schema_path", "SCHEMA_PATH", ""},
     {"data_path", "DATA_PATH", ""},
     {"sort_path", "SORT_PATH", ""},
     {"rs_path", "RS_PATH", ""},
     {"blob_path", "BLOB_PATH", ""},
+    {"sort_mem_size", "SORT_MEM_SIZE", "4"},
+    {"rs_mem_size", "RS_MEM_SIZE", "512"},
 }};
+
+inline constexpr const Setting &sort_mem_setting = all_settings[sort_mem_row];
+inline constexpr const Setting &rs_mem_setting = all_settings[rs_mem_row];
 
 // A path holds at most this many bytes at the border, the host's buffers being sized by it; the
 // target string then takes at most 280.
 inline constexpr int path_max_bytes = 128;
-
-// Rows 6 and 7.
-inline constexpr Setting sort_mem_setting{"sort_mem_size", "SORT_MEM_SIZE", "4"};
-inline constexpr Setting rs_mem_setting{"rs_mem_size", "RS_MEM_SIZE", "512"};
 
 // What the dialog's spin boxes of rows 6 and 7 hold.
 struct NumberRange

@@ -18,7 +18,7 @@
 inline constexpr auto path_field_names = [] {
     std::array<const char *, settings::path_count> names{};
     for (std::size_t row = 0; row < names.size(); ++row)
-        names[row] = settings::path_settings[row].key_read;
+        names[row] = settings::all_settings[row].key_read;
     return names;
 }();
 
