@@ -1,6 +1,6 @@
 #include "ini_section.h"
 
-#include <cctype>
+#include "ascii_text.h"
 
 namespace ini {
 
@@ -15,7 +15,7 @@ bool is_iodbc_blank(char c)
 QByteArray without_leading_blanks(const QByteArray &line)
 {
     qsizetype start = 0;
-    while (start < line.size() && is_blank(line[start]))
+    while (start < line.size() && text_rules::is_blank(line[start]))
         ++start;
     return line.mid(start);
 }
@@ -116,7 +116,7 @@ QByteArray with_value(const QByteArray &line, const QByteArray &value)
     if (equals < 0)
         return line + '=' + value;
     qsizetype value_start = equals + 1;
-    while (value_start < line.size() && is_blank(line[value_start]))
+    while (value_start < line.size() && text_rules::is_blank(line[value_start]))
         ++value_start;
     return line.left(value_start) + value;
 }
@@ -196,22 +196,10 @@ std::optional<QByteArray> entry_name(const QByteArray &line, Dialect dialect)
     return (equals < 0 ? text : text.left(equals)).trimmed();
 }
 
-bool is_blank(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 bool same_name(const QByteArray &a, const QByteArray &b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        // ASCII only, as strcasecmp in the C locale.
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
+    return text_rules::same_ignoring_case({a.constData(), std::size_t(a.size())},
+                                          {b.constData(), std::size_t(b.size())});
 }
 
 std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,

@@ -32,9 +32,6 @@ std::optional<QByteArray> entry_name(const QByteArray &line, Dialect dialect = D
 // Whether two section or entry names are the same to the installer.
 bool same_name(const QByteArray &a, const QByteArray &b);
 
-// Whether the installers' readers take c as a blank, which they trim around names and values.
-bool is_blank(char c);
-
 // text with the entries set in its first section called section: an entry that the section holds
 // gets the new value in its own line (its name, "=" and the blanks around it stay as they were),
 // an entry it lacks is added after the section's last entry. The section is added at the end when

@@ -1,9 +1,9 @@
 #include "storable_text.h"
 
+#include "ascii_text.h"
 #include "ini_section.h"
 
 #include <array>
-#include <cctype>
 
 namespace odbc_ini {
 
@@ -16,7 +16,8 @@ bool has_line_break(const QByteArray &text)
 
 bool blank_at_end(const QByteArray &text)
 {
-    return !text.isEmpty() && (ini::is_blank(text.front()) || ini::is_blank(text.back()));
+    return !text.isEmpty() &&
+           (text_rules::is_blank(text.front()) || text_rules::is_blank(text.back()));
 }
 
 QString text_error(const QByteArray &text)

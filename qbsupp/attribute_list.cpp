@@ -1,58 +1,25 @@
 #include "qbsupp.h"
 
-#include <cstring>
+#include "attribute_string.h"
+
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct qbsupp_list
 {
-    struct Attribute
-    {
-        std::string key;
-        std::string value;
-    };
     struct Pair
     {
         std::string key;
         std::string value;
         uint32_t context;
     };
-    std::vector<Attribute> attributes;
+    text_rules::Attributes attributes;
     std::vector<Pair> pairs;
 };
 
 namespace {
-
-bool same_key(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-std::vector<qbsupp_list::Attribute> parse_attributes(const char *attributes)
-{
-    std::vector<qbsupp_list::Attribute> parsed;
-    if (!attributes)
-        return parsed;
-    for (const char *entry = attributes; *entry; entry += std::strlen(entry) + 1) {
-        const std::string_view text(entry);
-        const auto equals = text.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        parsed.push_back(
-            {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))});
-    }
-    return parsed;
-}
 
 const qbsupp_list::Pair *pair_at(const qbsupp_list *list, size_t index)
 {
@@ -69,7 +36,7 @@ qbsupp_list *qbsupp_list_create(const char *attributes)
 {
     try {
         auto list = std::make_unique<qbsupp_list>();
-        list->attributes = parse_attributes(attributes);
+        list->attributes = text_rules::parse_attributes(attributes);
         return list.release();
     } catch (const std::bad_alloc &) {
         return nullptr;
@@ -108,11 +75,8 @@ const char *get_attribute_value(qbsupp_list *list, const char *key)
 {
     if (!list || !key)
         return nullptr;
-    for (const auto &attribute : list->attributes) {
-        if (same_key(attribute.key, key))
-            return attribute.value.c_str();
-    }
-    return nullptr;
+    const std::string *value = text_rules::find_attribute(list->attributes, key);
+    return value ? value->c_str() : nullptr;
 }
 
 int append_pair(qbsupp_list *list, const char *key, const char *value, uint32_t pair_context)

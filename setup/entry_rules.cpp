@@ -4,8 +4,6 @@
 #include "settings/settings_table.h"
 #include "storable_text.h"
 
-#include <strings.h>
-
 #include <algorithm>
 
 namespace setup {
@@ -50,7 +48,7 @@ std::string unstorable_entry(const Attributes &entries, qsizetype longest_line)
         for (const NumberRow &row : number_rows) {
             // The written key (SORT_MEM_SIZE) is stored under the read one, and reading
             // ignores case.
-            if (strcasecmp(entry.key.c_str(), row.setting.key_read) == 0) {
+            if (text_rules::same_ignoring_case(entry.key, row.setting.key_read)) {
                 std::string why = number_error(entry, row);
                 if (!why.empty())
                     return why;

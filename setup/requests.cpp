@@ -13,8 +13,6 @@
 #include "settings/settings_table.h"
 #include "storable_text.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -59,11 +57,6 @@ std::optional<Action> action_of(WORD type, bool &system)
     default:
         return std::nullopt;
     }
-}
-
-bool same_key(const std::string &a, const std::string &b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 odbc_ini::NameCheck name_check(const Installer &installer)
@@ -119,8 +112,8 @@ Attributes entries_to_store(const Attributes &given)
 {
     Attributes entries;
     for (const Attribute &attribute : given) {
-        if (!same_key(attribute.key, settings::data_source_key) &&
-            !same_key(attribute.key, "Driver"))
+        if (!text_rules::same_ignoring_case(attribute.key, settings::data_source_key) &&
+            !text_rules::same_ignoring_case(attribute.key, "Driver"))
             entries.push_back(attribute);
     }
     return entries;
@@ -136,8 +129,9 @@ Attributes profile_writes(const Attributes &given, const Attributes &pairs)
     Attributes result;
     for (const Attribute &entry : given) {
         const std::string key = settings::profile_entry(entry.key.c_str());
-        const bool replaced = std::any_of(writes.begin(), writes.end(),
-                                          [&](const Attribute &w) { return same_key(w.key, key); });
+        const bool replaced = std::any_of(writes.begin(), writes.end(), [&](const Attribute &w) {
+            return text_rules::same_ignoring_case(w.key, key);
+        });
         if (!replaced)
             result.push_back({key, entry.value});
     }

@@ -1,23 +1,16 @@
 #include "settings/number_text.h"
 
+#include "ascii_text.h"
+
 #include <climits>
 
 namespace settings {
-
-namespace {
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-} // namespace
 
 int number_from_text(const char *text)
 {
     if (!text)
         return 0;
-    while (is_blank(*text))
+    while (text_rules::is_blank(*text))
         ++text;
     const bool negative = *text == '-';
     if (*text == '+' || *text == '-')
