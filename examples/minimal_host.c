@@ -18,6 +18,11 @@ int main(int argc, char **argv)
     qbzetext_config_name_fn config_name;
     *(void **)&complete_info = dlsym(module, "complete_info");
     *(void **)&config_name = dlsym(module, "config_name");
+    if (!complete_info || !config_name) {
+        fprintf(stderr, "%s\n", dlerror());
+        dlclose(module);
+        return 2;
+    }
 
     char *registry_path = config_name(); /* ours to free */
     fprintf(stderr, "configuration under %s\n", registry_path ? registry_path : "?");
