@@ -3,6 +3,7 @@
 //   bench [--json FILE] [--quick]
 #include "floor_dialog.h"
 
+#include "setup_dialog_names.h"
 #include "support/extension_host.h"
 
 #include <QApplication>
@@ -47,12 +48,10 @@ private:
     // OK as a user presses it (so that the pairs are appended), or a plain reject.
     void close_soon(QDialog *dialog)
     {
-        if (accept && dialog->objectName() == QLatin1String("DSN Properties")) {
-            for (auto button : dialog->findChildren<QPushButton *>()) {
-                if (button->text() == QLatin1String("OK")) {
-                    QTimer::singleShot(0, button, &QPushButton::click);
-                    return;
-                }
+        if (accept && setup_dialog::is_setup_dialog(dialog)) {
+            if (QPushButton *ok = setup_dialog::button(dialog, setup_dialog::Button::ok)) {
+                QTimer::singleShot(0, ok, &QPushButton::click);
+                return;
             }
         }
         QTimer::singleShot(0, dialog, &QDialog::reject);

@@ -1,5 +1,7 @@
 #include "dialog_script.h"
 
+#include "setup_dialog_names.h"
+
 #include <QApplication>
 #include <QPixmap>
 #include <QPushButton>
@@ -15,7 +17,7 @@ DialogScript::DialogScript(const QString &screenshot, Options::Press press)
 void DialogScript::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal->objectName() != QLatin1String("DSN Properties"))
+    if (!modal || !modal->isVisible() || !setup_dialog::is_setup_dialog(modal))
         return;
     timer_.stop();
     act_on(modal);
@@ -28,12 +30,10 @@ void DialogScript::act_on(QWidget *dialog)
         press_ = Options::Press::cancel;
     if (press_ == Options::Press::nothing)
         return;
-    // The dialog's own buttons are OK, Cancel and Help, in that order; their texts follow the
-    // user's language, their order does not.
-    const auto buttons = dialog->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
-    const int wanted = press_ == Options::Press::ok ? 0 : 1;
-    if (wanted < buttons.size())
-        buttons[wanted]->click();
+    const auto which =
+        press_ == Options::Press::ok ? setup_dialog::Button::ok : setup_dialog::Button::cancel;
+    if (QPushButton *button = setup_dialog::button(dialog, which))
+        button->click();
 }
 
 bool DialogScript::save_tabs(QWidget *dialog)

@@ -1,5 +1,7 @@
 #include "dialog_watch.h"
 
+#include "setup_dialog_names.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -34,8 +36,7 @@ void DialogWatch::attach_to_application()
 
 bool DialogWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!shown_ && event->type() == QEvent::Show && watched->isWidgetType() &&
-        watched->objectName() == QLatin1String("DSN Properties")) {
+    if (!shown_ && event->type() == QEvent::Show && setup_dialog::is_setup_dialog(watched)) {
         shown_ = true;
         if (on_shown_)
             on_shown_();

@@ -4,6 +4,7 @@
 #include "entry/application.h"
 #include "entry/call_translator.h"
 #include "entry/per_call_state.h"
+#include "setup_dialog_names.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -59,7 +60,7 @@ std::int32_t run_setup(void *attribute_list, const std::uint32_t *host_record)
 
     // Outlives the dialog, and goes before the call returns.
     const CallTranslator translator;
-    auto dialog = std::make_unique<Setup>(nullptr, "DSN Properties");
+    auto dialog = std::make_unique<Setup>(nullptr, setup_dialog::object_name);
     dialog->load_settings(state.attribute_list);
     dialog->exec();
     dialog.reset();

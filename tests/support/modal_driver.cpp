@@ -1,5 +1,7 @@
 #include "modal_driver.h"
 
+#include "setup_dialog_names.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -60,7 +62,7 @@ ModalMatch named(const QString &object_name)
 
 void when_setup_shown(ModalAction action)
 {
-    when_modal(named(QStringLiteral("DSN Properties")), std::move(action));
+    when_modal(named(QString::fromLatin1(setup_dialog::object_name)), std::move(action));
 }
 
 void click_button(QWidget *window, const QString &text)
