@@ -24,8 +24,7 @@
 #include <climits>
 
 using platform::BorderEncoding;
-using settings::PathText;
-using Paths = std::array<PathText, settings::path_count>;
+using settings::Paths;
 using FieldEdit = std::function<void(QLineEdit *)>;
 Q_DECLARE_METATYPE(Paths)
 Q_DECLARE_METATYPE(BorderEncoding)
@@ -91,14 +90,11 @@ void Core::pairs_data()
                                               "RS_PATH=", "BLOB_PATH="} +
                                       tail + QStringList{"SQITARGET1=SCHEMA_PATH=;DATA_PATH=;"} +
                                       sqi;
-    QTest::newRow("schema null") << Paths{std::nullopt, "/d", "/s", "/r", "/b"}
-                                 << QStringList{"DATA_PATH=/d", "SORT_PATH=/s", "RS_PATH=/r",
-                                                "BLOB_PATH=/b"} +
-                                        tail + QStringList{"SQITARGET1=DATA_PATH=/d;"} + sqi;
-    QTest::newRow("schema and data null") << Paths{std::nullopt, std::nullopt, "", "", ""}
-                                          << QStringList{"SORT_PATH=", "RS_PATH=", "BLOB_PATH="} +
-                                                 tail + QStringList{"SQITARGET1="} + sqi;
-    QTest::newRow("all null") << Paths{} << tail + QStringList{"SQITARGET1="} + sqi;
+    QTest::newRow("all given") << Paths{"/q", "/d", "/s", "/r", "/b"}
+                               << QStringList{"SCHEMA_PATH=/q", "DATA_PATH=/d", "SORT_PATH=/s",
+                                              "RS_PATH=/r", "BLOB_PATH=/b"} +
+                                      tail +
+                                      QStringList{"SQITARGET1=SCHEMA_PATH=/q;DATA_PATH=/d;"} + sqi;
 }
 
 void Core::pairs()

@@ -49,7 +49,7 @@ void Setup::Ok()
 {
     std::vector<settings::Pair> pairs;
     try {
-        std::array<settings::PathText, settings::path_count> paths;
+        settings::Paths paths;
         for (std::size_t row = 0; row < path_fields_.size(); ++row)
             paths[row] = BorderField::bytes(path_fields_[row]).toStdString();
         pairs =

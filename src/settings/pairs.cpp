@@ -17,24 +17,16 @@ std::string numbered_key(const char *format, int number)
 
 } // namespace
 
-std::string target_string(const PathText &schema_path, const PathText &data_path)
+std::string target_string(const std::string &schema_path, const std::string &data_path)
 {
-    std::string target;
-    if (schema_path)
-        target += "SCHEMA_PATH=" + *schema_path + ";";
-    if (data_path)
-        target += "DATA_PATH=" + *data_path + ";";
-    return target;
+    return "SCHEMA_PATH=" + schema_path + ";DATA_PATH=" + data_path + ";";
 }
 
-std::vector<Pair> pairs_to_save(const std::array<PathText, path_count> &paths, int sort_mem,
-                                int rs_mem)
+std::vector<Pair> pairs_to_save(const Paths &paths, int sort_mem, int rs_mem)
 {
     std::vector<Pair> pairs;
-    for (std::size_t row = 0; row < path_count; ++row) {
-        if (paths[row])
-            pairs.push_back({all_settings[row].key_written, *paths[row]});
-    }
+    for (std::size_t row = 0; row < path_count; ++row)
+        pairs.push_back({all_settings[row].key_written, paths[row]});
     pairs.push_back({sort_mem_setting.key_written, number_to_text(sort_mem)});
     pairs.push_back({rs_mem_setting.key_written, number_to_text(rs_mem)});
     pairs.push_back({numbered_key(sqi_target_key_format, 1), target_string(paths[0], paths[1])});
