@@ -200,9 +200,9 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
 }
 
 // Qt 6.4's Wayland client can deadlock as its connection closes: ~QApplication stops one event
-// thread while it waits in wl_display_read_events for the other, which polls on. About one run
-// in twenty-five hangs there with a freshly started compositor. Everything is written and
-// flushed by then, so the program ends without that teardown.
+// thread while it waits in wl_display_read_events for the other, which polls on, and with a
+// freshly started compositor a run now and then hangs there. Everything is written and flushed
+// by then, so the program ends without that teardown.
 [[noreturn]] void end_without_wayland_teardown(int code)
 {
     std::fflush(stdout);

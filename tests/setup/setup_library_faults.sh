@@ -187,8 +187,9 @@ where_it_writes() {
     done
 }
 
-# Requests killed at any moment (a request takes some 20 ms here): the file always holds every
-# data source whole, the one configured with one of the values it was given.
+# Requests killed at random moments up to about a request's whole run (the pause is drawn from
+# that span): the file always holds every data source whole, the one configured with one of the
+# values it was given.
 killed_at_any_moment() {
     echo "# [$installer] 40 requests killed at random moments"
     local file=$work/killed/odbc.ini i pid
