@@ -18,6 +18,7 @@ run_packages=(
 test_packages=(
     binutils file git clang-format valgrind clang libclang-rt-14-dev
     xvfb xdotool weston qt6-wayland libiodbc2 iodbc qt6-gtk-platformtheme man-db locales
+    qt6-translations-l10n
     x11-utils openbox wmctrl
     dpkg-dev debhelper lintian
     g++-mingw-w64-x86-64 wine64 strace

@@ -7,9 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-#include <QTranslator>
 
 #include <algorithm>
 
@@ -53,34 +51,12 @@ QString explained(const NameVerdict &verdict)
     return {};
 }
 
-// Installed for the prompt's life only, like the dialog's own catalogue.
-class PromptTranslator
-{
-public:
-    PromptTranslator()
-    {
-        if (load_catalogue(translator_, QLocale::system().uiLanguages(),
-                           QString::fromLatin1(prompt_catalogues)))
-            installed_ = QCoreApplication::installTranslator(&translator_);
-    }
-    ~PromptTranslator()
-    {
-        if (installed_)
-            QCoreApplication::removeTranslator(&translator_);
-    }
-    PromptTranslator(const PromptTranslator &) = delete;
-    PromptTranslator &operator=(const PromptTranslator &) = delete;
-
-private:
-    QTranslator translator_;
-    bool installed_ = false;
-};
-
 } // namespace
 
 std::optional<std::string> ask_data_source_name(const std::string &initial, const NameJudge &judge)
 {
-    const PromptTranslator translator;
+    // Installed for the prompt's life only, with Qt's own for the field's context menu.
+    const CallTranslator translator(QString::fromLatin1(prompt_catalogues));
     // Placed by fixed geometry, as the setup dialog is; the message takes three lines.
     QDialog prompt;
     prompt.setObjectName(QStringLiteral("name_prompt"));

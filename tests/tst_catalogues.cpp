@@ -1,9 +1,10 @@
 // Which catalogue the extension picks for a list of the user's languages, and that a missing or
-// broken one leaves the texts English.
+// broken one, its own or Qt's, leaves the texts English.
 #include "entry/call_translator.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,8 @@ private slots:
     void choice();
     void broken_catalogue_data();
     void broken_catalogue();
+    void qt_catalogue_data();
+    void qt_catalogue();
 };
 
 namespace {
@@ -114,6 +117,54 @@ void Catalogues::broken_catalogue()
              qPrintable(cancel));
     if (!loaded)
         QCOMPARE(cancel, QStringLiteral("Cancel"));
+}
+
+void Catalogues::qt_catalogue_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("look_in");
+
+    QFile german(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm");
+    QVERIFY2(german.open(QIODevice::ReadOnly), "no Qt catalogues (package qt6-translations-l10n)");
+    const QByteArray qt_german = german.readAll();
+    QTest::newRow("German, Qt's own folder") << "de" << QByteArray("<Qt's>") << "Suchen in:";
+    QTest::newRow("French, Qt's own folder") << "fr" << QByteArray("<Qt's>") << "Voir dans :";
+    QTest::newRow("German, a copy") << "de" << qt_german << "Suchen in:";
+    QTest::newRow("missing") << "de" << QByteArray("<none>") << "Look in:";
+    QTest::newRow("another language's only") << "fr" << qt_german << "Look in:";
+    QTest::newRow("empty") << "de" << QByteArray() << "Look in:";
+    QTest::newRow("not a catalogue")
+        << "de" << QByteArray("Suchen in:\n").repeated(20) << "Look in:";
+    QTest::newRow("a directory") << "de" << QByteArray("<directory>") << "Look in:";
+}
+
+// Qt's catalogue for the dialog's language, from Qt's folder or another; where there is none,
+// or none that reads, Qt's texts stay English and nothing fails.
+void Catalogues::qt_catalogue()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, look_in);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString from = folder.path();
+    const QString file = folder.filePath(QStringLiteral("qtbase_de.qm"));
+    if (content == "<Qt's>") {
+        from = qt_catalogue_folder();
+    } else if (content == "<directory>") {
+        QVERIFY(QDir().mkdir(file));
+    } else if (content != "<none>") {
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(content);
+    }
+    QTranslator translator;
+    const bool loaded = load_qt_catalogue(translator, language, from);
+    QCOMPARE(loaded, look_in != QLatin1String("Look in:"));
+    QCOMPARE(translator.isEmpty(), !loaded);
+    const QString shown = translator.translate("QFileDialog", "Look in:");
+    QCOMPARE(shown.isEmpty() ? QStringLiteral("Look in:") : shown, look_in);
 }
 
 QTEST_GUILESS_MAIN(Catalogues)

@@ -1,5 +1,6 @@
 // The dialog in the user's language, as a host sees it through the real library: every text,
-// what a screen reader announces for every widget, the host's own translators and the pairs.
+// Qt's own in its widgets and the picker, what a screen reader announces for every widget, the
+// host's own translators and the pairs.
 //
 //   tst_languages en|de|fr [QTest options]
 //
@@ -11,16 +12,26 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -116,6 +127,20 @@ const struct {
     {1, cancel_text, {"Exit without saving changes", "Beenden, ohne die Änderungen zu speichern", "Quitter sans enregistrer les modifications"}},
     {2, {"Help", "Hilfe", "Aide"}, {}},
 };
+// Qt's own texts, as Qt's catalogues of each language give them.
+const struct
+{
+    const char *what;
+    Text text;
+} qt_texts_shown[] = {
+    {"look in", {"Look in:", "Suchen in:", "Voir dans :"}},
+    {"directory", {"Directory:", "Verzeichnis:", "Dossier :"}},
+    {"choose", {"&Choose", "&Auswählen", "&Choisir"}},
+    {"cancel", {"Cancel", "Abbrechen", "Annuler"}},
+    {"columns", {"Name|Size|Type|Date Modified", "Name|Größe|Typ|Änderungsdatum", "Nom|Taille|Type|Dernière modification"}},
+    {"context menu", {"&Undo|&Redo|Cu&t|&Copy|&Paste|Delete|Select All", "&Rückgängig|Wieder&herstellen|&Ausschneiden|&Kopieren|Einf&ügen|Löschen|Alles auswählen", "&Annuler|&Rétablir|Co&uper|Cop&ier|Co&ller|Supprimer|Tout sélectionner"}},
+    {"scroll buttons", {"Scroll Left|Scroll Right", "Nach links scrollen|Nach rechts scrollen", "Défiler vers la gauche|Défiler vers la droite"}},
+};
 // clang-format on
 
 const Text window_title{"Quillbay DSN Setup", "Quillbay DSN-Einrichtung",
@@ -138,6 +163,40 @@ QString accessible(QObject *object, QAccessible::Text kind)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
     return face ? face->text(kind) : QStringLiteral("<no accessible interface>");
+}
+
+// The texts Qt shows in the dialog's widgets and the picker, by their rows in qt_texts_shown.
+QMap<QString, QString> qt_texts_in(QWidget *dialog)
+{
+    QMap<QString, QString> shown;
+    const auto joined = [](QStringList texts) { return texts.join(QLatin1Char('|')); };
+    std::unique_ptr<QMenu> menu(
+        child<QLineEdit>(dialog, "schema_path")->createStandardContextMenu());
+    QStringList actions;
+    for (const QAction *action : menu->actions())
+        if (!action->isSeparator())
+            actions << action->text().section(QLatin1Char('\t'), 0, 0);
+    shown[QStringLiteral("context menu")] = joined(actions);
+    QStringList scroll;
+    for (auto button : dialog->findChild<QTabBar *>()->findChildren<QToolButton *>())
+        scroll << button->accessibleName();
+    shown[QStringLiteral("scroll buttons")] = joined(scroll);
+
+    when_modal(named(QStringLiteral("file")), [&](QWidget *picker) {
+        shown[QStringLiteral("look in")] = child<QLabel>(picker, "lookInLabel")->text();
+        shown[QStringLiteral("directory")] = child<QLabel>(picker, "fileNameLabel")->text();
+        auto buttons = child<QDialogButtonBox>(picker, "buttonBox");
+        shown[QStringLiteral("choose")] = buttons->button(QDialogButtonBox::Open)->text();
+        shown[QStringLiteral("cancel")] = buttons->button(QDialogButtonBox::Cancel)->text();
+        auto view = child<QTreeView>(picker, "treeView");
+        QStringList columns;
+        for (int column = 0; column < view->header()->count(); ++column)
+            columns << view->model()->headerData(column, Qt::Horizontal).toString();
+        shown[QStringLiteral("columns")] = joined(columns);
+        static_cast<QDialog *>(picker)->reject();
+    });
+    qobject_cast<QPushButton *>(widget_at(dialog, 0, 2))->click();
+    return shown;
 }
 
 // A host window that retranslates itself on a language change, as Qt applications do.
@@ -177,6 +236,10 @@ private slots:
     void accessibility();
     void pairs_stay_as_they_are();
     void host_translators_untouched();
+    void qt_texts_data();
+    void qt_texts();
+    void host_qt_catalogue_data();
+    void host_qt_catalogue();
 
 private:
     // Runs action on the dialog of one call (a new data source), then cancels it.
@@ -401,6 +464,68 @@ void Languages::host_translators_untouched()
     // Still installed: only the host removes it.
     QVERIFY(QCoreApplication::removeTranslator(&host_catalogue));
     QCOMPARE(QCoreApplication::translate("HostWindow", "Open"), QStringLiteral("Open"));
+}
+
+void Languages::qt_texts_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("text");
+    for (const auto &row : qt_texts_shown)
+        QTest::newRow(row.what) << row.what << row.text.shown();
+}
+
+// In the dialog's language, from Qt's own catalogue, which the call takes away again.
+void Languages::qt_texts()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, text);
+    QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"),
+             "no Qt catalogues (package qt6-translations-l10n)");
+    QMap<QString, QString> shown;
+    inspect([&](QWidget *dialog) { shown = qt_texts_in(dialog); });
+    QCOMPARE(shown.value(what, QStringLiteral("<missing>")), text);
+    QLineEdit after;
+    std::unique_ptr<QMenu> menu(after.createStandardContextMenu());
+    QCOMPARE(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0),
+             QStringLiteral("&Undo"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+void Languages::host_qt_catalogue_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("host_directory");
+    // A host's own German catalogue of Qt, worded its own way ("Ordner:"), and Qt's French one.
+    QTest::newRow("German, its own wording")
+        << QStringLiteral(HOST_QT_CATALOGUE) << true << QStringLiteral("Ordner:");
+    QTest::newRow("French, Qt's") << QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                         "/qtbase_fr.qm"
+                                  << false << QStringLiteral("Dossier :");
+}
+
+// A host that installed a catalogue of Qt in the dialog's language keeps it in charge; one in
+// another language gives way for the call only. Either stays installed.
+void Languages::host_qt_catalogue()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, german);
+    QFETCH(QString, host_directory);
+    QTranslator host_qt;
+    QVERIFY2(host_qt.load(file), qPrintable(file));
+    QVERIFY(QCoreApplication::installTranslator(&host_qt));
+    const bool host_speaks_dialogs_language =
+        expected == Language::en || (expected == Language::de) == german;
+    const Text &directory = qt_texts_shown[1].text;
+    QCOMPARE(directory.en, "Directory:");
+    QMap<QString, QString> shown;
+    inspect([&](QWidget *dialog) { shown = qt_texts_in(dialog); });
+    const QString after = QCoreApplication::translate("QFileDialog", "Directory:");
+    const bool removed = QCoreApplication::removeTranslator(&host_qt);
+    QCOMPARE(shown.value(QStringLiteral("directory")),
+             host_speaks_dialogs_language ? host_directory : directory.shown());
+    QCOMPARE(after, host_directory);
+    QVERIFY(removed);
 }
 
 int main(int argc, char **argv)

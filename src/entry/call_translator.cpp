@@ -3,7 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
+
+#ifdef Q_OS_WIN
+#include "platform/module_folder_win.h"
+#endif
+
+#include <map>
+#include <memory>
 
 bool load_catalogue(QTranslator &translator, const QStringList &languages, const QString &directory)
 {
@@ -26,27 +34,94 @@ bool load_catalogue(QTranslator &translator, const QStringList &languages, const
     return false;
 }
 
+QString qt_catalogue_folder()
+{
+#ifdef Q_OS_WIN
+    return QDir(QString::fromStdWString(platform::this_module_folder()))
+        .filePath(QStringLiteral("translations"));
+#else
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+bool load_qt_catalogue(QTranslator &translator, const QString &language, const QString &folder)
+{
+    // qtbase alone: the widgets the dialogs use take their texts from it, and qt_de.qm would
+    // pull in the catalogues of every other Qt module installed.
+    const QString file = QDir(folder).filePath(QStringLiteral("qtbase_%1.qm").arg(language));
+    return QFile::exists(file) && translator.load(file) && !translator.isEmpty();
+}
+
+bool host_speaks_qt_like(const QTranslator &qt_catalogue)
+{
+    // Texts the dialogs show from Qt, none spelt alike in English, German and French. A host's
+    // catalogue of another Qt version may word one of them otherwise: one alike tells the
+    // language.
+    static const struct
+    {
+        const char *context;
+        const char *text;
+    } probes[] = {{"QFileDialog", "Look in:"},
+                  {"QFileDialog", "Directory:"},
+                  {"QLineEdit", "&Undo"},
+                  {"QLineEdit", "Select All"}};
+    for (const auto &probe : probes) {
+        const QString ours = qt_catalogue.translate(probe.context, probe.text);
+        if (ours.isEmpty() || ours == QLatin1String(probe.text))
+            continue;
+        if (QCoreApplication::translate(probe.context, probe.text) == ours)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
-// Read once: the user's language and the built-in catalogues stay the same while the process
-// runs. Null when the dialog speaks English.
-QTranslator *user_catalogue()
+// Read once: the user's language and the catalogues stay the same while the process runs.
+struct UserCatalogues
 {
-    static QTranslator translator;
-    static const bool loaded = load_catalogue(translator, QLocale::system().uiLanguages());
-    return loaded ? &translator : nullptr;
+    QTranslator own;
+    QTranslator qt;
+    bool own_loaded = false;
+    bool qt_loaded = false;
+};
+
+UserCatalogues &user_catalogues(const QString &catalogues)
+{
+    // One entry for each library's folder of catalogues.
+    static std::map<QString, std::unique_ptr<UserCatalogues>> read;
+    std::unique_ptr<UserCatalogues> &entry = read[catalogues];
+    if (!entry) {
+        entry = std::make_unique<UserCatalogues>();
+        entry->own_loaded = load_catalogue(entry->own, QLocale::system().uiLanguages(), catalogues);
+        // Qt's texts in the language the dialog speaks, and English where it speaks English.
+        if (entry->own_loaded) {
+            const QLocale::Language language = QLocale(entry->own.language()).language();
+            entry->qt_loaded = load_qt_catalogue(entry->qt, QLocale::languageToCode(language));
+        }
+    }
+    return *entry;
 }
 
 } // namespace
 
-CallTranslator::CallTranslator() : translator_(user_catalogue())
+CallTranslator::CallTranslator(const QString &catalogues)
 {
-    if (translator_)
-        installed_ = QCoreApplication::installTranslator(translator_);
+    UserCatalogues &read = user_catalogues(catalogues);
+    if (!read.own_loaded)
+        return;
+    // Asked on each call: the host may install or remove its own between calls.
+    if (read.qt_loaded && !host_speaks_qt_like(read.qt) &&
+        QCoreApplication::installTranslator(&read.qt))
+        qt_ = &read.qt;
+    if (QCoreApplication::installTranslator(&read.own))
+        own_ = &read.own;
 }
 
 CallTranslator::~CallTranslator()
 {
-    if (installed_)
-        QCoreApplication::removeTranslator(translator_);
+    if (own_)
+        QCoreApplication::removeTranslator(own_);
+    if (qt_)
+        QCoreApplication::removeTranslator(qt_);
 }

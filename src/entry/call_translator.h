@@ -1,4 +1,6 @@
-// The dialog's texts in the user's language, for one call only.
+// The dialog's texts in the user's language, for one call only: the extension's own, the setup
+// library's prompt's, and Qt's own texts in their widgets (the directory picker, a field's
+// context menu, the tab bar's scroll buttons).
 #pragma once
 
 #include <QString>
@@ -14,18 +16,34 @@ inline constexpr char built_in_catalogues[] = ":/qbzetext/translations";
 bool load_catalogue(QTranslator &translator, const QStringList &languages,
                     const QString &directory = QString::fromLatin1(built_in_catalogues));
 
-// Installs the catalogue of the user's language (QLocale::system()) while it lives, in front of
-// the application's other translators, which stay installed and in their order. The catalogue
-// is read on the first call and kept: reading it costs each call about 5% of its time to show.
+// Where Qt's own catalogues (qtbase_de.qm, ...) are: Qt's translations folder; on Windows, where
+// Qt's folder is the build machine's, translations/ beside this library.
+QString qt_catalogue_folder();
+
+// Loads Qt's own catalogue for language ("de", "fr"): false when folder has none or it cannot be
+// read, and Qt's texts stay English.
+bool load_qt_catalogue(QTranslator &translator, const QString &language,
+                       const QString &folder = qt_catalogue_folder());
+
+// Whether the application's translators already give Qt's texts as qt_catalogue does: the host
+// installed Qt's catalogue of that language itself.
+bool host_speaks_qt_like(const QTranslator &qt_catalogue);
+
+// Installs, while it lives, the catalogue in catalogues of the user's language
+// (QLocale::system()), and Qt's own catalogue of that language where the host has none of its
+// own, in front of the application's other translators, which stay installed and in their
+// order. The catalogues are read on the first call and kept: reading them is a good part of a
+// call's time to show.
 class CallTranslator
 {
 public:
-    CallTranslator();
+    explicit CallTranslator(const QString &catalogues = QString::fromLatin1(built_in_catalogues));
     ~CallTranslator();
     CallTranslator(const CallTranslator &) = delete;
     CallTranslator &operator=(const CallTranslator &) = delete;
 
 private:
-    QTranslator *const translator_;
-    bool installed_ = false;
+    // Null where nothing was installed.
+    QTranslator *own_ = nullptr;
+    QTranslator *qt_ = nullptr;
 };
