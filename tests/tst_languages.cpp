@@ -118,14 +118,17 @@ const struct {
     {1, 11, {"Result Set Cache", "Ergebnis-Cache", "Cache de résultats"}},
 };
 
+// What a screen reader says of a dialog button beside its text: its tool tip, or for Help,
+// which has none, what it opens.
 const struct {
     int index;
     Text text;
     Text tool_tip;
+    Text description;
 } dialog_buttons[] = {
-    {0, {"OK", "OK", "OK"}, {"Save changes and finish", "Änderungen speichern und beenden", "Enregistrer les modifications et terminer"}},
-    {1, cancel_text, {"Exit without saving changes", "Beenden, ohne die Änderungen zu speichern", "Quitter sans enregistrer les modifications"}},
-    {2, {"Help", "Hilfe", "Aide"}, {}},
+    {0, {"OK", "OK", "OK"}, {"Save changes and finish", "Änderungen speichern und beenden", "Enregistrer les modifications et terminer"}, {}},
+    {1, cancel_text, {"Exit without saving changes", "Beenden, ohne die Änderungen zu speichern", "Quitter sans enregistrer les modifications"}, {}},
+    {2, {"Help", "Hilfe", "Aide"}, {}, {"Show information about this program", "Informationen über dieses Programm anzeigen", "Afficher les informations sur ce programme"}},
 };
 // Qt's own texts, as Qt's catalogues of each language give them.
 const struct
@@ -234,6 +237,7 @@ private slots:
     void picker_title();
     void accessibility_data();
     void accessibility();
+    void pages_spoken();
     void pairs_stay_as_they_are();
     void host_translators_untouched();
     void qt_texts_data();
@@ -379,7 +383,7 @@ void Languages::accessibility_data()
     for (const auto &button : dialog_buttons)
         QTest::addRow("button %s", button.text.en)
             << -1 << button.index << button.text.shown()
-            << (button.tool_tip.en ? button.tool_tip.shown() : QString());
+            << (button.description.en ? button.description.shown() : button.tool_tip.shown());
 }
 
 void Languages::accessibility()
@@ -403,6 +407,18 @@ void Languages::accessibility()
     QCOMPARE(spoken_name, name);
     QCOMPARE(spoken_description, description);
     QCOMPARE(tab_names, QStringList({tab_titles[0].shown(), tab_titles[1].shown()}));
+}
+
+// A screen reader names each page for its tab, as it does the tab.
+void Languages::pages_spoken()
+{
+    QStringList pages;
+    inspect([&](QWidget *dialog) {
+        auto tabs = child<QTabWidget>(dialog, "tab");
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            pages << accessible(tabs->widget(tab), QAccessible::Name);
+    });
+    QCOMPARE(pages, QStringList({tab_titles[0].shown(), tab_titles[1].shown()}));
 }
 
 void Languages::pairs_stay_as_they_are()

@@ -125,5 +125,9 @@
         <extracomment>The product&apos;s name</extracomment>
         <translation>Quillbay ZET</translation>
     </message>
+    <message>
+        <source>Show information about this program</source>
+        <translation>Afficher les informations sur ce programme</translation>
+    </message>
 </context>
 </TS>

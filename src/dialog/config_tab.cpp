@@ -35,7 +35,9 @@ void Setup::build_config_tab()
                            QT_TR_NOOP("Number of rows to cache in RAM"), 150,
                            settings::rs_mem_range.minimum, settings::rs_mem_range.maximum, 128,
                            QT_TR_NOOP(" Rows"));
-    tab_widget->addTab(config_page, tr("Configuration"));
+    const QString title = tr("Configuration");
+    tab_widget->addTab(config_page, title);
+    config_page->setAccessibleName(title);
 }
 
 QSpinBox *Setup::add_spin_row(const char *object_name, const char *caption, const char *tool_tip,

@@ -38,6 +38,8 @@ Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
     ok_button = new_button(this, tr("OK"), 330, tr("Save changes and finish"));
     cancel_button = new_button(this, tr("Cancel"), 410, tr("Exit without saving changes"));
     help_button = new_button(this, tr("Help"), 490, QString());
+    // It opens the About box, not a manual, which its text alone does not tell.
+    help_button->setAccessibleDescription(tr("Show information about this program"));
 
     tab_widget = new QTabWidget(this);
     tab_widget->setObjectName(QStringLiteral("tab"));

@@ -17,5 +17,8 @@ void Setup::build_storage_tab()
                               QT_TR_NOOP("Location to save table data"), 60, &Setup::select_data},
                              data_browse);
     //: The product's name
-    tab_widget->addTab(storage_page, tr("Quillbay ZET"));
+    const QString title = tr("Quillbay ZET");
+    tab_widget->addTab(storage_page, title);
+    // A screen reader names the page, not only its tab.
+    storage_page->setAccessibleName(title);
 }
