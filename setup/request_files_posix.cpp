@@ -1,9 +1,10 @@
 #include "request_files.h"
 
+#include "file_replace.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace setup {
 
@@ -19,26 +20,29 @@ std::string unusable_file(const Installer &installer)
     return {};
 }
 
-// The writer replaces the file by a new one beside it, in its folder, after links. Only as
-// honest as access(): the write itself still reports what it meets.
+// The writer replaces the file by a new one beside it, in its folder, after links, resolved as
+// the writer resolves them. Only as honest as access(): the write itself still reports what it
+// meets.
 std::string replace_error(const Installer &installer)
 {
     const std::string file = installer.profile_file();
     if (file.empty())
         return {};
-    std::string target = file;
-    if (char *resolved = realpath(file.c_str(), nullptr)) {
-        target = resolved;
-        free(resolved);
-    }
+    QString error;
+    const std::string target = resolve_links(QByteArray::fromStdString(file), &error).toStdString();
+    if (!error.isEmpty())
+        return error.toStdString() + "; nothing was asked or written";
     const std::string::size_type slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "."
                                : slash == 0               ? "/"
                                                           : target.substr(0, slash);
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
+    const auto writable = [](const std::string &path, int mode) {
+        return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+    };
+    if (!writable(folder, W_OK | X_OK))
         return "this user cannot write to " + folder + ", where " + target +
                " is replaced; nothing was asked or written";
-    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+    if (access(target.c_str(), F_OK) == 0 && !writable(target, W_OK))
         return "this user cannot write to " + target + "; nothing was asked or written";
     return {};
 }

@@ -489,6 +489,22 @@ with_window() {
     chown 0:0 "$work/sys"
     expect_false "a system data source as another user" 11
     grep -q "cannot write to $work/sys" <<<"$out" || fail "the message: $out"
+    # The same where the system's file is a link to one not made yet in nobody's folder: the
+    # file is replaced where the link leads, whose folder is the one to judge.
+    mkdir -p "$work/nobodys"
+    chown 65534:65534 "$work/nobodys"
+    mv "$work/sys/odbc.ini" "$work/sys/odbc.ini.kept"
+    ln -s "$work/nobodys/odbc.ini" "$work/sys/odbc.ini"
+    status=0
+    out=$(cd "$work" && DISPLAY=$display timeout 20 setpriv \
+        --inh-caps=-dac_override,-dac_read_search --ambient-caps=-all \
+        --bounding-set=-dac_override,-dac_read_search -- \
+        "${caller[@]}" --window 4 "Quillbay ZET" DSN=linked 2>"$work/err") ||
+        status=$?
+    rm "$work/sys/odbc.ini"
+    mv "$work/sys/odbc.ini.kept" "$work/sys/odbc.ini"
+    expect_false "a system data source linked into another user's folder" 11
+    grep -q "cannot write to $work/nobodys" <<<"$out" || fail "the message: $out"
 
     echo "# [$installer] no dialog possible: refused at once"
     call --window 2 "Quillbay ZET" DSN=typed
