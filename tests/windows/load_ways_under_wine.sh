@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A host in another folder than the extension loads qbzetext.dll the ways a driver's setup does
-# (load_ways_host.cpp), under wine64 in a fresh Xvfb and a throwaway WINEPREFIX: by full path
+# (load_ways_host.cpp), under Wine in a fresh Xvfb and a throwaway WINEPREFIX: by full path
 # (also from a host that narrowed its DLL search), with the altered search path, and by name
 # through PATH, each with OK pressed giving 0 and the
 # ten pairs, and config_name right; a host with its own QApplication gets the dialog under it.

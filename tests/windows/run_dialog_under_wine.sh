@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The whole Windows extension under Wine: qbzetext.dll with its Qt dialog, qbsupp.dll, the Qt
 # DLLs and the windows platform plugin, mingw's runtime and a Windows host (dialog_host.cpp)
-# in one folder, run by wine64 in a fresh Xvfb server and a throwaway WINEPREFIX. OK, pressed
+# in one folder, run by Wine in a fresh Xvfb server and a throwaway WINEPREFIX. OK, pressed
 # with the pointer, must hand the ten pairs back (0), from the attribute list or from ODBC.INI
 # in Wine's registry; Cancel must give 100 and no pair; in German the dialog speaks German and
 # gives the same pairs.
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: run_dialog_under_wine.sh BUILD_DIR QT_PREFIX [SCREENSHOT.png]
-#   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
+#   BUILD_DIR  a Windows build of this tree (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 #   SCREENSHOT the screen with the dialog open under Wine, taken with ImageMagick's import
 set -euo pipefail

@@ -10,7 +10,7 @@
 # read back through its own SQLGetPrivateProfileString and with wine reg query.
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: setup_dll_under_wine.sh BUILD_DIR QT_PREFIX
-#   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
+#   BUILD_DIR  a Windows build of this tree (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -18,12 +18,8 @@ qt_prefix=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$(dirname "$here")")
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
-    echo "SKIP: Wine is not installed (apt-get install wine64): the setup DLL is not run"
-    exit 77
-fi
+WINE_TEST_WHAT="the setup DLL is not run"
+source "$here/wine_loader.sh"
 source "$source_dir/tests/x11/x_session.sh"
 
 work=$(mktemp -d)
@@ -46,13 +42,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 app=$work/app
 driver=$work/driver
 mkdir -p "$app" "$driver/platforms"
-compiler=x86_64-w64-mingw32-g++-posix
 # The setup's and the extension's other halves, where the build splits them off, come along.
 for dll in "$build_dir/bin/qbzetsetup"*.dll "$build_dir/bin/qbzetext"*.dll \
-    "$build_dir/bin/qbsupp.dll" "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
-    "$($compiler -print-file-name=libstdc++-6.dll)" \
-    "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
-    "$($compiler -print-file-name=libwinpthread-1.dll)"; do
+    "$build_dir/bin/qbsupp.dll" "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "${runtime_dlls[@]}"; do
     [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
     cp "$dll" "$driver/"
 done
@@ -61,7 +53,7 @@ cp "$qt_prefix/plugins/platforms/qwindows.dll" "$driver/platforms/"
 lonely=$work/lonely
 mkdir -p "$lonely"
 cp "$build_dir/bin/qbzetsetup.dll" "$lonely/"
-x86_64-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror "$here/config_data_source_win.c" \
+"$c_compiler" -std=c11 -Wall -Wextra -Werror "$here/config_data_source_win.c" \
     -lodbccp32 -o "$app/config_data_source.exe"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all

@@ -1,14 +1,9 @@
-# What the Wine tests share, sourced by each: Wine itself (or exit 77), a work folder removed at
-# exit with everything started in it, the DLLs an extension's folder holds, and a throwaway
-# WINEPREFIX whose windows go to a fresh Xvfb.
+# What the Wine tests share, sourced by each: Wine for the build's target and its compilers (or
+# exit 77, wine_loader.sh), a work folder removed at exit with everything started in it, the DLLs
+# an extension's folder holds, and a throwaway WINEPREFIX whose windows go to a fresh Xvfb.
 # Before sourcing: build_dir, qt_prefix and source_dir set; WINE_TEST_WHAT says what a skip skips.
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
-    echo "SKIP: Wine is not installed (apt-get install wine64): $WINE_TEST_WHAT"
-    exit 77
-fi
+source "$source_dir/tests/windows/wine_loader.sh"
 source "$source_dir/tests/x11/x_session.sh"
 
 work=$(mktemp -d)
@@ -26,17 +21,12 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-compiler=x86_64-w64-mingw32-g++-posix
-
 # The extension's folder as it is shipped: its DLLs, Qt's, the platform plugin and mingw's runtime.
 copy_extension_folder() {
     local folder=$1 dll
     mkdir -p "$folder/platforms"
     for dll in "$build_dir"/bin/{qbzetext,qbzetext_dialog,qbsupp}.dll \
-        "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll \
-        "$($compiler -print-file-name=libstdc++-6.dll)" \
-        "$($compiler -print-file-name=libgcc_s_seh-1.dll)" \
-        "$($compiler -print-file-name=libwinpthread-1.dll)"; do
+        "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "${runtime_dlls[@]}"; do
         [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
         cp "$dll" "$folder/"
     done
