@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The MSI under Wine: built from a Windows build (`--target msi`), installed with msiexec /qn
 # into a throwaway WINEPREFIX, where exactly the deployed folder must land under
-# C:\Program Files\Quillbay\ZET Setup and nothing of the driver in the registry; the .reg
-# template it installs, imported with regedit, must name the installed setup DLL; a host in
+# C:\Program Files\Quillbay\ZET Setup (a 32-bit build's under Program Files (x86)) and nothing
+# of the driver in the registry; the .reg template it installs, imported as its text says
+# (regedit /S; a 32-bit one with reg import /reg:32), must name the installed setup DLL; a host in
 # another folder runs the installed extension once (OK pressed in Xvfb) where the extension
 # finds its Qt from its own folder; the next version installed over it must replace it, and
 # msiexec /x must then leave no file, folder or key of ours behind.
 # The import check of the deployed folder must also catch a runtime DLL that is missing.
 # Exits 77 (skipped) where Wine or wixl is not installed.
 # Usage: msi_under_wine.sh BUILD_DIR QT_PREFIX
-#   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
+#   BUILD_DIR  a Windows build of this tree (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -29,7 +30,13 @@ cmake --build "$build_dir" >"$work/build.log" 2>&1 ||
 cmake --build "$build_dir" --target msi >"$work/build.log" 2>&1 ||
     { cat "$work/build.log"; echo "FAIL: the msi target did not build (was wixl found when $build_dir was configured?)"; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
-msi=$build_dir/qbzetext-$version-x64.msi
+# The target's package, folder and name (see packaging/windows/CMakeLists.txt).
+if [ "$windows_bits" = 64 ]; then
+    msi_arch=x64 win64=yes program_files='Program Files' product='Quillbay ZET Setup'
+else
+    msi_arch=x86 win64=no program_files='Program Files (x86)' product='Quillbay ZET Setup (32-bit)'
+fi
+msi=$build_dir/qbzetext-$version-$msi_arch.msi
 stage=$build_dir/packaging/windows/stage/bin
 [ -f "$msi" ] || { echo "FAIL: $msi was not made"; exit 1; }
 echo "# $(basename "$msi"): $(stat -c %s "$msi") bytes, from $(find "$stage" -type f | wc -l) files"
@@ -37,7 +44,8 @@ echo "# $(basename "$msi"): $(stat -c %s "$msi") bytes, from $(find "$stage" -ty
 echo "# the import check: a folder without libwinpthread-1.dll is refused, and says who needs it"
 cp -r "$stage" "$work/incomplete"
 rm "$work/incomplete/libwinpthread-1.dll"
-if "$source_dir/packaging/windows/check-imports.sh" "$work/incomplete" >"$work/check.out" 2>&1; then
+if MINGW_OBJDUMP=$objdump "$source_dir/packaging/windows/check-imports.sh" "$work/incomplete" \
+    >"$work/check.out" 2>&1; then
     fail "the import check passed a folder without libwinpthread-1.dll"
 else
     grep -qx 'libstdc++-6.dll: libwinpthread-1.dll' "$work/check.out" ||
@@ -45,7 +53,8 @@ else
 fi
 
 init_wine_prefix
-installed="$WINEPREFIX/drive_c/Program Files/Quillbay/ZET Setup"
+installed="$WINEPREFIX/drive_c/$program_files/Quillbay/ZET Setup"
+installed_windows="C:\\$program_files\\Quillbay\\ZET Setup"
 # The files of the folder, one path a line, relative to it.
 listing() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 # A registry key's values as reg prints them (Wine's reg ends its lines with CR LF).
@@ -71,18 +80,30 @@ fi
     fail "the MSI listed the driver in ODBC Drivers"
 # Its own key names the folder, for a driver's installer.
 [ "$(reg_query 'HKLM\Software\Quillbay\ZET Setup' /v InstallDir |
-    sed -n 's/^ *InstallDir *REG_SZ *//p')" = 'C:\Program Files\Quillbay\ZET Setup\' ] ||
+    sed -n 's/^ *InstallDir *REG_SZ *//p')" = "$installed_windows\\" ] ||
     fail "InstallDir does not name the folder: $(reg_query 'HKLM\Software\Quillbay\ZET Setup')"
 
 echo "# the .reg template: Setup names the installed setup DLL"
 if [ -f "$installed/qbzetsetup.dll" ]; then
-    timeout 60 "$wine" regedit /S 'C:\Program Files\Quillbay\ZET Setup\qbzetext-odbcinst.reg' \
-        >"$work/regedit.log" 2>&1 || fail "regedit did not import the template: $(cat "$work/regedit.log")"
+    template="$installed_windows\\qbzetext-odbcinst.reg"
+    if [ "$windows_bits" = 64 ]; then
+        import=(regedit /S "$template")
+    else
+        import=(reg import "$template" /reg:32)
+    fi
+    grep -qF "(${import[0]} " "$installed/qbzetext-odbcinst.reg" ||
+        fail "the template does not say to import it with ${import[0]}"
+    timeout 60 "$wine" "${import[@]}" >"$work/regedit.log" 2>&1 ||
+        fail "${import[0]} did not import the template: $(cat "$work/regedit.log")"
     timeout 30 "$wineserver" -w
     setup=$(reg_query 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' /v Setup |
         sed -n 's/^ *Setup *REG_SZ *//p')
-    [ "$setup" = 'C:\Program Files\Quillbay\ZET Setup\qbzetsetup.dll' ] ||
+    [ "$setup" = "$installed_windows\\qbzetsetup.dll" ] ||
         fail "the template's Setup is '$setup'"
+    # The 32-bit entry is in the 32-bit view alone, where 32-bit programs look.
+    [ "$windows_bits" = 64 ] ||
+        ! reg_query 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' /reg:64 >/dev/null ||
+        fail "the 32-bit template's entry is in the 64-bit view"
 
     echo "# the driver as registered: SQLConfigDataSource adds, configures and removes through it"
     # Wine 8's odbccp32.dll loads the driver's Driver= DLL for ConfigDSN, where Windows loads
@@ -91,7 +112,7 @@ if [ -f "$installed/qbzetsetup.dll" ]; then
         /f >/dev/null 2>&1 || fail "the driver's Driver= could not be set"
     config_dir="$WINEPREFIX/drive_c/config"
     mkdir -p "$config_dir"
-    x86_64-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror \
+    "$c_compiler" -std=c11 -Wall -Wextra -Werror \
         "$here/config_data_source_win.c" -lodbccp32 -o "$config_dir/config_data_source.exe"
     configure() { (cd "$config_dir" && "$wine" ./config_data_source.exe "$@" 2>/dev/null | tr -d '\r'); }
     [ "$(configure config 1 DSN=installed 'schema_path=C:\zet\installed' | head -n1)" = result=1 ] ||
@@ -114,7 +135,7 @@ fi
 echo "# the installed qbzetext.dll, loaded by a host in another folder by its full path"
 # A qbzetext.dll that imports Qt itself cannot be loaded by full path from another folder: the
 # loader looks for Qt beside the host's program, not beside the DLL.
-if ! x86_64-w64-mingw32-objdump -p "$stage/qbzetext.dll" | grep -qi 'DLL Name: Qt6Core.dll'; then
+if ! "$objdump" -p "$stage/qbzetext.dll" | grep -qi 'DLL Name: Qt6Core.dll'; then
     host_dir="$WINEPREFIX/drive_c/host"
     mkdir -p "$host_dir"
     cat >"$work/installed_host.cpp" <<'HOST'
@@ -167,7 +188,7 @@ HOST
         -I"$source_dir/include" -I"$source_dir/qbsupp/include" "$work/installed_host.cpp" \
         -o "$host_dir/installed_host.exe"
     show_wine_on_x
-    (cd "$host_dir" && exec "$wine" ./installed_host.exe 'C:\Program Files\Quillbay\ZET Setup') \
+    (cd "$host_dir" && exec "$wine" ./installed_host.exe "$installed_windows") \
         >"$work/out" 2>"$work/err" &
     app_pid=$!
     window=
@@ -197,9 +218,9 @@ echo "# a later version over it: one product left, the later one, with the whole
 # The same folder, packed with the next build number as wixl packs it for the build.
 IFS=. read -r major minor patch <<<"$version"
 next=$major.$minor.$((patch + 1))
-sed "s/Version=\"$version\"/Version=\"$next\"/; s/Setup $version\"/Setup $next\"/" \
+sed "s/Version=\"$version\"/Version=\"$next\"/; s/ $version\"/ $next\"/" \
     "$build_dir/packaging/windows/qbzetext.wxs" >"$work/next.wxs"
-(cd "$stage" && wixl -a x64 -D SourceDir=. -D Win64=yes -o "$WINEPREFIX/drive_c/next.msi" \
+(cd "$stage" && wixl -a $msi_arch -D SourceDir=. -D Win64=$win64 -o "$WINEPREFIX/drive_c/next.msi" \
     "$work/next.wxs" "$build_dir/packaging/windows/files.wxs") >"$work/next.log" 2>&1 ||
     { cat "$work/next.log"; echo "FAIL: wixl did not pack version $next"; exit 1; }
 timeout 120 "$wine" msiexec /i 'C:\next.msi' /qn >"$work/upgrade.log" 2>&1 ||
@@ -207,7 +228,7 @@ timeout 120 "$wine" msiexec /i 'C:\next.msi' /qn >"$work/upgrade.log" 2>&1 ||
 timeout 30 "$wineserver" -w
 products=$(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
     sed -n 's/^ *DisplayName *REG_SZ *\(Quillbay ZET Setup .*\)/\1/p')
-[ "$products" = "Quillbay ZET Setup $next" ] ||
+[ "$products" = "$product $next" ] ||
     fail "after the upgrade these are installed: ${products:-none}"
 [ -d "$installed" ] && [ "$(listing "$installed")" = "$(listing "$stage")" ] ||
     fail "after the upgrade the folder is not the deployed one"
@@ -217,7 +238,7 @@ timeout 120 "$wine" msiexec /x 'C:\next.msi' /qn >"$work/remove.log" 2>&1 ||
     fail "msiexec /x failed: $(head -c 2000 "$work/remove.log")"
 timeout 30 "$wineserver" -w
 [ ! -e "$installed" ] || fail "left behind: $(listing "$installed" | tr '\n' ' ')"
-[ ! -e "$WINEPREFIX/drive_c/Program Files/Quillbay" ] || fail "the Quillbay folder is left behind"
+[ ! -e "$WINEPREFIX/drive_c/$program_files/Quillbay" ] || fail "the Quillbay folder is left behind"
 ! reg_query 'HKLM\Software\Quillbay' >/dev/null || fail "HKLM\Software\Quillbay is left behind"
 [ -z "$(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
     grep 'Quillbay ZET Setup')" ] || fail "an installed product is still listed"
