@@ -1,9 +1,16 @@
-// Every caption, button text, tab title and spin box text shows whole in the language of the
-// environment, at the default font and at larger ones: text measured against its box.
+// Every caption, button text, tab title and spin box number shows whole in each language at the
+// desktop's usual font and at larger ones, and whatever grew for them grew together.
+//
+//   tst_caption_fit en|de|fr [QTest options]
+//
+// The language is a process's: the extension reads the user's language once. CTest runs the
+// program once for each, with an environment that asks for it; each run takes its rows of the
+// table.
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +20,146 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The language this run's environment asks for.
+QByteArray run_language = "en";
+
+// The window title in each language, which tells that the run speaks the language of its rows.
+const struct
+{
+    const char *language;
+    const char *title;
+} titles[] = {{"en", "Quillbay DSN Setup"},
+              {"de", "Quillbay DSN-Einrichtung"},
+              {"fr", "Configuration DSN Quillbay"}};
+
+QString too_small(const QString &what, const QString &text, QSize needs, QSize has)
+{
+    return QStringLiteral("%1 \"%2\" needs %3x%4 px, has %5x%6")
+        .arg(what, text)
+        .arg(needs.width())
+        .arg(needs.height())
+        .arg(has.width())
+        .arg(has.height());
+}
+
+// The size one line of text takes in the widget's font.
+QSize text_size(const QWidget *widget, const QString &text)
+{
+    return {widget->fontMetrics().horizontalAdvance(text), widget->fontMetrics().height()};
+}
+
+bool holds(QSize room, QSize text)
+{
+    return text.width() <= room.width() && text.height() <= room.height();
+}
+
+// The room a push button gives its text: its box less the frame the style draws.
+QRect button_text_room(const QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+
+// The widgets the dialog places itself, each with its siblings: the dialog's buttons and tab
+// widget, each group box on its page, and each group box's rows.
+QList<QWidgetList> placed_sibling_groups(QWidget *dialog)
+{
+    QList<QWidgetList> groups{
+        dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)};
+    for (auto box : dialog->findChildren<QGroupBox *>()) {
+        groups << QWidgetList{box};
+        groups << box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    return groups;
+}
+
+// What of the dialog does not show whole or does not fit beside its neighbours, one line each.
+QStringList faults(QWidget *dialog)
+{
+    QStringList found;
+    auto tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tab"));
+    // A page lays out its widgets (a spin box its text field) when it first shows, as the user
+    // turns to it.
+    for (int tab = tabs->count() - 1; tab >= 0; --tab)
+        tabs->setCurrentIndex(tab);
+
+    const auto labels = dialog->findChildren<QLabel *>();
+    if (labels.size() != 7)
+        found << QStringLiteral("%1 captions, not 7").arg(labels.size());
+    for (auto label : labels) {
+        const QSize needs = text_size(label, label->text());
+        if (!holds(label->contentsRect().size(), needs))
+            found << too_small("caption", label->text(), needs, label->contentsRect().size());
+    }
+    for (auto button : dialog->findChildren<QPushButton *>()) {
+        const QSize needs = text_size(button, button->text());
+        const QSize has = button_text_room(button).size();
+        if (!holds(has, needs))
+            found << too_small("button", button->text(), needs, has);
+    }
+    const QTabBar *bar = tabs->tabBar();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        // The text and the room the style keeps around it.
+        const QSize text = text_size(bar, tabs->tabText(tab));
+        const QSize needs(text.width() +
+                              bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar),
+                          text.height());
+        const QRect has = bar->tabRect(tab);
+        if (!holds(has.size(), needs) || !bar->rect().contains(has) || has.right() >= tabs->width())
+            found << too_small("tab", tabs->tabText(tab), needs, has.size());
+    }
+    // A spin box's widest numbers with its unit, in the field beside its arrows, less the room
+    // Qt's line edit keeps on either side of its text.
+    for (auto spin : dialog->findChildren<QSpinBox *>()) {
+        const int kept = spin->value();
+        const QLineEdit *field = spin->findChild<QLineEdit *>();
+        for (int value : {spin->minimum(), spin->maximum()}) {
+            spin->setValue(value);
+            const int needs = text_size(field, spin->text()).width();
+            const int has = field->contentsRect().width() - 2 * 2;
+            if (needs > has)
+                found << too_small("spin box", spin->text(), {needs, 0}, {has, 0});
+        }
+        spin->setValue(kept);
+    }
+
+    // Whatever grew, grew together: each box inside its parent, none over its neighbours, and
+    // the dialog in its own proportions.
+    for (const QWidgetList &siblings : placed_sibling_groups(dialog)) {
+        for (auto widget : siblings) {
+            if (!widget->parentWidget()->rect().contains(widget->geometry()))
+                found << QStringLiteral("%1 outside its parent")
+                             .arg(widget->metaObject()->className());
+            for (auto other : siblings) {
+                if (other != widget && widget->geometry().intersects(other->geometry()))
+                    found << QStringLiteral("%1 over a %2")
+                                 .arg(widget->metaObject()->className(),
+                                      other->metaObject()->className());
+            }
+        }
+    }
+    if (dialog->minimumSize() != dialog->maximumSize())
+        found << QStringLiteral("the dialog can be resized");
+    if (dialog->width() < 580 || qAbs(dialog->width() / 580.0 - dialog->height() / 310.0) >= 0.01)
+        found << QStringLiteral("the dialog is %1x%2, not 580x310 or larger in its proportions")
+                     .arg(dialog->width())
+                     .arg(dialog->height());
+    return found;
+}
+
+} // namespace
 
 class CaptionFit : public QObject
 {
@@ -26,93 +173,53 @@ private:
     Extension extension;
 };
 
-namespace {
-
-QString too_narrow(const QString &what, const QString &text, int needs, int has)
-{
-    return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(what, text).arg(needs).arg(has);
-}
-
-// What of the dialog does not show whole, one line each.
-QStringList cut_texts(QWidget *dialog)
-{
-    QStringList cut;
-    // A page lays out its widgets (a spin box its text field) when it first shows, as the user
-    // turns to it.
-    auto tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tab"));
-    for (int tab = tabs->count() - 1; tab >= 0; --tab)
-        tabs->setCurrentIndex(tab);
-    for (auto label : dialog->findChildren<QLabel *>()) {
-        const int needs = label->fontMetrics().horizontalAdvance(label->text());
-        const int has = label->contentsRect().width();
-        if (!label->text().isEmpty() && needs > has)
-            cut << too_narrow(QStringLiteral("caption"), label->text(), needs, has);
-    }
-    for (auto button : dialog->findChildren<QPushButton *>()) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const int has =
-            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-        const int needs = button->fontMetrics().horizontalAdvance(button->text());
-        if (needs > has)
-            cut << too_narrow(QStringLiteral("button"), button->text(), needs, has);
-    }
-    for (int tab = 0; tab < tabs->count(); ++tab) {
-        const QTabBar *bar = tabs->tabBar();
-        // The text and the room the style keeps around it.
-        const int needs = bar->fontMetrics().horizontalAdvance(tabs->tabText(tab)) +
-                          bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
-        const QRect has = bar->tabRect(tab);
-        if (needs > has.width() || has.right() >= tabs->width())
-            cut << too_narrow(QStringLiteral("tab"), tabs->tabText(tab), needs, has.width());
-    }
-    // A spin box at its largest value, with its unit.
-    for (auto spin : dialog->findChildren<QSpinBox *>()) {
-        const int kept = spin->value();
-        spin->setValue(spin->maximum());
-        const QLineEdit *edit = spin->findChild<QLineEdit *>();
-        const int needs = edit->fontMetrics().horizontalAdvance(spin->text());
-        // QLineEdit keeps two pixels free on each side of its text.
-        const int has = edit->contentsRect().width() - 4;
-        if (needs > has)
-            cut << too_narrow(QStringLiteral("spin box"), spin->text(), needs, has);
-        spin->setValue(kept);
-    }
-    return cut;
-}
-
-} // namespace
-
 void CaptionFit::texts_show_whole_data()
 {
-    QTest::addColumn<int>("point_size");
-    QTest::newRow("default font") << 0;
-    QTest::newRow("10 pt") << 10;
-    QTest::newRow("11 pt") << 11;
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("points");
+    // 9 pt is the desktop's usual size, the one the dialog is placed for.
+    for (const auto &language : titles) {
+        if (run_language != language.language)
+            continue;
+        for (double points : {9.0, 10.0, 11.0, 14.0})
+            QTest::addRow("%s %g pt", language.language, points)
+                << QString::fromUtf8(language.title) << points;
+    }
 }
 
 void CaptionFit::texts_show_whole()
 {
-    QFETCH(int, point_size);
-    const QFont default_font = QApplication::font();
-    if (point_size > 0) {
-        QFont font = default_font;
-        font.setPointSize(point_size);
-        QApplication::setFont(font);
-    }
-    QStringList cut;
-    QString font_used;
+    QFETCH(QString, title);
+    QFETCH(double, points);
+    const QFont usual = QApplication::font();
+    QFont font = usual;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    QStringList found;
+    QString shown_title;
     when_setup_shown([&](QWidget *dialog) {
-        font_used = dialog->font().toString();
-        cut = cut_texts(dialog);
+        shown_title = dialog->windowTitle();
+        found = faults(dialog);
         dialog->close();
     });
     call_extension(extension, {});
-    QApplication::setFont(default_font);
-    qInfo("font %s", qPrintable(font_used));
-    QVERIFY2(cut.isEmpty(), qPrintable(QLatin1Char('\n') + cut.join(QLatin1Char('\n'))));
+    QApplication::setFont(usual);
+    QCOMPARE(shown_title, title);
+    QVERIFY2(found.isEmpty(), qPrintable(QLatin1Char('\n') + found.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(CaptionFit)
+int main(int argc, char **argv)
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    if (argc > 1 && std::strlen(argv[1]) == 2 && std::strchr("edf", argv[1][0])) {
+        run_language = argv[1];
+        arguments.erase(arguments.begin() + 1);
+    }
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication application(count, arguments.data());
+    CaptionFit test;
+    return QTest::qExec(&test, count, arguments.data());
+}
+
 #include "tst_caption_fit.moc"

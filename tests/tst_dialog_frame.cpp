@@ -1,4 +1,5 @@
-// The dialog as the host's user first sees it: frame, both tabs, their widgets and the About box.
+// The dialog as the host's user first sees it: frame, both tabs, their widgets and the About box
+// (tst_caption_fit: that its texts show whole at larger fonts).
 #include "support/extension_host.h"
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
@@ -10,9 +11,6 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -30,8 +28,6 @@ private slots:
     void spin_stepping_data();
     void spin_stepping();
     void about_box_leaves_dialog_unchanged();
-    void texts_show_whole_data();
-    void texts_show_whole();
 
 private:
     // Runs action on the dialog of one call (a new data source), then cancels it.
@@ -61,43 +57,6 @@ QString widget_text(QWidget *widget)
     if (auto spin = qobject_cast<QSpinBox *>(widget))
         return spin->suffix();
     return QString();
-}
-
-// The room a push button gives its text: its box less the frame the style draws.
-QRect button_text_room(const QPushButton *button)
-{
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    if (button->autoDefault())
-        option.features |= QStyleOptionButton::AutoDefaultButton;
-    if (button->isDefault())
-        option.features |= QStyleOptionButton::DefaultButton;
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-}
-
-// The size one line of text takes in the widget's font.
-QSize text_size(const QWidget *widget, const QString &text)
-{
-    return {widget->fontMetrics().horizontalAdvance(text), widget->fontMetrics().height()};
-}
-
-bool holds(QSize room, QSize text)
-{
-    return text.width() <= room.width() && text.height() <= room.height();
-}
-
-// The widgets the dialog places itself, each with its siblings: the dialog's buttons and tab
-// widget, each group box on its page, and each group box's rows.
-QList<QWidgetList> placed_sibling_groups(QWidget *dialog)
-{
-    QList<QWidgetList> groups{
-        dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)};
-    for (auto box : dialog->findChildren<QGroupBox *>()) {
-        groups << QWidgetList{box};
-        groups << box->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    }
-    return groups;
 }
 
 } // namespace
@@ -312,72 +271,6 @@ void DialogFrame::about_box_leaves_dialog_unchanged()
             QCOMPARE(sort_path->text(), QStringLiteral("/var/tmp/sort"));
         }
     });
-}
-
-void DialogFrame::texts_show_whole_data()
-{
-    QTest::addColumn<double>("points");
-    // 9 pt is the desktop's usual size, the one the dialog is placed for.
-    QTest::newRow("9 pt") << 9.0;
-    QTest::newRow("10 pt") << 10.0;
-    QTest::newRow("11 pt") << 11.0;
-    QTest::newRow("14 pt") << 14.0;
-}
-
-void DialogFrame::texts_show_whole()
-{
-    QFETCH(double, points);
-    const QFont usual = QApplication::font();
-    QFont font = usual;
-    font.setPointSizeF(points);
-    QApplication::setFont(font);
-
-    inspect([&](QWidget *dialog) {
-        int captions = 0;
-        for (auto label : dialog->findChildren<QLabel *>()) {
-            ++captions;
-            QVERIFY2(holds(label->size(), text_size(label, label->text())),
-                     qPrintable(label->text()));
-        }
-        QCOMPARE(captions, 7);
-        for (auto button : dialog->findChildren<QPushButton *>()) {
-            QVERIFY2(holds(button_text_room(button).size(), text_size(button, button->text())),
-                     qPrintable(button->text()));
-        }
-        // A spin box's widest numbers, in the field beside its arrows, less the room Qt's line
-        // edit keeps on either side of its text.
-        child<QTabWidget>(dialog, "tab")->setCurrentIndex(1);
-        for (auto spin : dialog->findChildren<QSpinBox *>()) {
-            auto field = spin->findChild<QLineEdit *>();
-            for (int value : {spin->minimum(), spin->maximum()}) {
-                spin->setValue(value);
-                QVERIFY2(field->width() - 2 * 2 >= text_size(field, spin->text()).width(),
-                         qPrintable(spin->text()));
-            }
-        }
-        auto tabs = child<QTabWidget>(dialog, "tab")->tabBar();
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            QVERIFY2(holds(tabs->tabRect(tab).size(), text_size(tabs, tabs->tabText(tab))),
-                     qPrintable(tabs->tabText(tab)));
-            QVERIFY(tabs->rect().contains(tabs->tabRect(tab)));
-        }
-
-        // Whatever grew, grew together: each box inside its parent, none over its neighbours,
-        // and the dialog in its own proportions.
-        for (const QWidgetList &siblings : placed_sibling_groups(dialog)) {
-            for (auto widget : siblings) {
-                QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
-                for (auto other : siblings) {
-                    if (other != widget)
-                        QVERIFY(!widget->geometry().intersects(other->geometry()));
-                }
-            }
-        }
-        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-        QVERIFY(dialog->width() >= 580);
-        QVERIFY(qAbs(dialog->width() / 580.0 - dialog->height() / 310.0) < 0.01);
-    });
-    QApplication::setFont(usual);
 }
 
 QTEST_MAIN(DialogFrame)
