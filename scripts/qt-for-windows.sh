@@ -13,19 +13,24 @@
 # The build uses the host's moc, rcc and uic (-qt-host-path), so the source must be of the
 # host's Qt version exactly: that is the version fetched.
 #
-# Usage: qt-for-windows.sh [--arch x86_64|i686] [--jobs N]   (the default: x86_64)
+# With --if-cached it builds nothing: it prints the prefix if that Qt is cached, else it says so
+# and exits 3.
+#
+# Usage: qt-for-windows.sh [--arch x86_64|i686] [--jobs N] [--if-cached]   (default: x86_64)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_tree=$(dirname "$here")
-usage="usage: $0 [--arch x86_64|i686] [--jobs N]"
+usage="usage: $0 [--arch x86_64|i686] [--jobs N] [--if-cached]"
 
 arch=x86_64
 jobs=$(nproc)
+if_cached=false
 while [ $# -gt 0 ]; do
     case "$1" in
     --arch) arch=${2:?$usage}; shift 2 ;;
     --jobs) jobs=${2:?$usage}; shift 2 ;;
+    --if-cached) if_cached=true; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
     esac
 done
@@ -86,6 +91,10 @@ if [ -f "$prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; then
     say "reusing $prefix"
     echo "$prefix"
     exit 0
+fi
+if $if_cached; then
+    say "no Qt for $target is cached; build it with: $0 --arch $arch"
+    exit 3
 fi
 
 # What a killed build of this key left behind; none runs now, the lock says so.
