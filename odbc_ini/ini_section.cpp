@@ -80,6 +80,23 @@ std::optional<qsizetype> first_header(const Lines &lines, Dialect dialect)
     return lines.size();
 }
 
+// The text's lines, and the line where the installer starts reading them (see first_header).
+struct ReadableText
+{
+    Lines lines;
+    qsizetype start;
+};
+
+// Nothing when the installer cannot read text at all.
+std::optional<ReadableText> readable_text(const QByteArray &text, Dialect dialect)
+{
+    Lines lines = split_lines(text);
+    const auto start = first_header(lines, dialect);
+    if (!start)
+        return std::nullopt;
+    return ReadableText{std::move(lines), *start};
+}
+
 // The lines of one section: its header, the line after its last entry (or after the header
 // when it has none) and the next section's header (or the end).
 struct Section
@@ -159,25 +176,43 @@ void insert_entries(Lines &lines, qsizetype at, qsizetype header, const Entries 
         lines.insert(at + i, {entries[i].first + '=' + entries[i].second, ending});
 }
 
+// text with its first section called section changed by edit(lines, section), or with the
+// section and its entries added at the end when it has none.
+template <typename Edit>
+std::optional<QByteArray> edited_or_added(const QByteArray &text, const QByteArray &section,
+                                          const Entries &entries, Dialect dialect, Edit edit)
+{
+    auto readable = readable_text(text, dialect);
+    if (!readable)
+        return std::nullopt;
+    const auto found = find_section(readable->lines, readable->start, section, dialect);
+    if (!found)
+        return with_section_added(text, section, entries);
+    edit(readable->lines, *found);
+    return join_lines(readable->lines);
+}
+
 } // namespace
 
 std::optional<QByteArray> section_name(const QByteArray &line, Dialect dialect)
 {
-    if (dialect == Dialect::iodbc) {
-        qsizetype start = 0;
-        while (start < line.size() && is_iodbc_blank(line[start]))
-            ++start;
-        const qsizetype close = line.indexOf(']', start);
-        if (start >= line.size() || line[start] != '[' || close < 0)
-            return std::nullopt;
-        const QByteArray name = line.mid(start + 1, close - start - 1).trimmed();
-        return name.isEmpty() ? std::nullopt : std::optional<QByteArray>(name);
-    }
-    const QByteArray text = without_leading_blanks(line);
-    if (!text.startsWith('['))
+    const bool iodbc = dialect == Dialect::iodbc;
+    qsizetype open = 0;
+    while (open < line.size() &&
+           (iodbc ? is_iodbc_blank(line[open]) : text_rules::is_blank(line[open])))
+        ++open;
+    if (open >= line.size() || line[open] != '[')
         return std::nullopt;
-    const qsizetype close = text.indexOf(']');
-    return (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+    const qsizetype close = line.indexOf(']', open);
+    // unixODBC takes the rest of the line for a header without "]"; iODBC, no header, nor one
+    // with an empty name.
+    if (iodbc && close < 0)
+        return std::nullopt;
+    const QByteArray name =
+        (close < 0 ? line.mid(open + 1) : line.mid(open + 1, close - open - 1)).trimmed();
+    if (iodbc && name.isEmpty())
+        return std::nullopt;
+    return name;
 }
 
 std::optional<QByteArray> entry_name(const QByteArray &line, Dialect dialect)
@@ -205,56 +240,46 @@ bool same_name(const QByteArray &a, const QByteArray &b)
 std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,
                                       const Entries &entries, Dialect dialect)
 {
-    Lines lines = split_lines(text);
-    const auto start = first_header(lines, dialect);
-    if (!start)
-        return std::nullopt;
-    const auto found = find_section(lines, *start, section, dialect);
-    if (!found)
-        return with_section_added(text, section, entries);
-
-    // New entries go after the section's last entry, so that comments and blank lines that lead
-    // into the next section stay with it.
-    Entries added;
-    for (const auto &[name, value] : entries) {
-        bool replaced = false;
-        for (qsizetype i = found->header + 1; i < found->end && !replaced; ++i) {
-            const auto entry = entry_name(lines[i].text, dialect);
-            if (entry && same_name(*entry, name)) {
-                lines[i].text = with_value(lines[i].text, value);
-                replaced = true;
+    return edited_or_added(
+        text, section, entries, dialect, [&](Lines &lines, const Section &found) {
+            // New entries go after the section's last entry, so that comments and blank lines that
+            // lead into the next section stay with it.
+            Entries added;
+            for (const auto &[name, value] : entries) {
+                bool replaced = false;
+                for (qsizetype i = found.header + 1; i < found.end && !replaced; ++i) {
+                    const auto entry = entry_name(lines[i].text, dialect);
+                    if (entry && same_name(*entry, name)) {
+                        lines[i].text = with_value(lines[i].text, value);
+                        replaced = true;
+                    }
+                }
+                if (!replaced)
+                    added.append({name, value});
             }
-        }
-        if (!replaced)
-            added.append({name, value});
-    }
-    insert_entries(lines, found->body_end, found->header, added);
-    return join_lines(lines);
+            insert_entries(lines, found.body_end, found.header, added);
+        });
 }
 
 std::optional<QByteArray> replace_section(const QByteArray &text, const QByteArray &section,
                                           const Entries &entries, Dialect dialect)
 {
-    Lines lines = split_lines(text);
-    const auto start = first_header(lines, dialect);
-    if (!start)
-        return std::nullopt;
-    const auto found = find_section(lines, *start, section, dialect);
-    if (!found)
-        return with_section_added(text, section, entries);
-    lines.remove(found->header + 1, found->body_end - found->header - 1);
-    insert_entries(lines, found->header + 1, found->header, entries);
-    return join_lines(lines);
+    return edited_or_added(text, section, entries, dialect,
+                           [&](Lines &lines, const Section &found) {
+                               lines.remove(found.header + 1, found.body_end - found.header - 1);
+                               insert_entries(lines, found.header + 1, found.header, entries);
+                           });
 }
 
 std::optional<QByteArray> remove_section(const QByteArray &text, const QByteArray &section,
                                          Dialect dialect)
 {
-    Lines lines = split_lines(text);
-    const auto start = first_header(lines, dialect);
-    if (!start)
+    auto readable = readable_text(text, dialect);
+    if (!readable)
         return std::nullopt;
-    qsizetype from = *start;
+    Lines &lines = readable->lines;
+    const qsizetype start = readable->start;
+    qsizetype from = start;
     while (const auto found = find_section(lines, from, section, dialect)) {
         qsizetype first = found->header;
         qsizetype last = found->body_end;
@@ -262,7 +287,7 @@ std::optional<QByteArray> remove_section(const QByteArray &text, const QByteArra
             ++last;
         // At the end of the text, the blank lines that set the section apart go with it.
         if (last == lines.size()) {
-            while (first > *start && without_leading_blanks(lines[first - 1].text).isEmpty())
+            while (first > start && without_leading_blanks(lines[first - 1].text).isEmpty())
                 --first;
         }
         lines.remove(first, last - first);
@@ -278,11 +303,11 @@ std::optional<QByteArray> remove_section(const QByteArray &text, const QByteArra
 std::optional<QByteArray> remove_entry(const QByteArray &text, const QByteArray &section,
                                        const QByteArray &entry, Dialect dialect)
 {
-    Lines lines = split_lines(text);
-    const auto start = first_header(lines, dialect);
-    if (!start)
+    auto readable = readable_text(text, dialect);
+    if (!readable)
         return std::nullopt;
-    qsizetype from = *start;
+    Lines &lines = readable->lines;
+    qsizetype from = readable->start;
     while (const auto found = find_section(lines, from, section, dialect)) {
         qsizetype end = found->end;
         for (qsizetype i = found->header + 1; i < end;) {
