@@ -40,6 +40,10 @@ msi=$build_dir/qbzetext-$version-$msi_arch.msi
 stage=$build_dir/packaging/windows/stage/bin
 [ -f "$msi" ] || { echo "FAIL: $msi was not made"; exit 1; }
 echo "# $(basename "$msi"): $(stat -c %s "$msi") bytes, from $(find "$stage" -type f | wc -l) files"
+# The platform Windows Installer checks: x64 packages refuse 32-bit Windows, Intel ones run on both.
+if [ "$windows_bits" = 64 ]; then platform=x64; else platform=Intel; fi
+msi_platform=$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')
+[ "$msi_platform" = "$platform;1033" ] || fail "$(basename "$msi") is for '$msi_platform', not $platform"
 
 echo "# the import check: a folder without libwinpthread-1.dll is refused, and says who needs it"
 cp -r "$stage" "$work/incomplete"

@@ -76,7 +76,7 @@ run register "$setup_dll" "$setup_dll" ||
     { echo "FAIL: the driver could not be registered"; exit 1; }
 timeout 30 "$wineserver" -w
 start_x_server
-echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
+echo "# $("$wine" --version 2>/dev/null), $windows_bits-bit, in Xvfb $DISPLAY"
 
 # Each entry as odbccp32.dll reads it in the mode given (user or system), in one run.
 expect_entries() { # WHAT MODE DSN KEY=EXPECTED...

@@ -52,5 +52,5 @@ show_wine_on_x() {
         [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
     done
     start_x_server
-    echo "# $("$wine" --version 2>/dev/null) in Xvfb $DISPLAY"
+    echo "# $("$wine" --version 2>/dev/null), $windows_bits-bit, in Xvfb $DISPLAY"
 }
