@@ -48,7 +48,7 @@ const char *why_no_dialog()
         return no_display;
     if (!choice.seen)
         return unseen;
-    if (!ensure_widget_application())
+    if (!ensure_widget_application(choice))
         return no_display;
     return nullptr;
 }

@@ -78,12 +78,29 @@ private:
 
 } // namespace
 
+namespace {
+
+bool application_to_build()
+{
+    return !QCoreApplication::instance() && !app_built;
+}
+
+} // namespace
+
 bool ensure_widget_application()
 {
-    if (!QCoreApplication::instance() && !app_built) {
+    // The platform is asked only where the object is still to be built, and after the thread.
+    if (application_to_build() && platform::on_main_thread())
+        return ensure_widget_application(platform::qt_platform_choice());
+    return ensure_widget_application(platform::QtPlatformChoice{});
+}
+
+bool ensure_widget_application(const platform::QtPlatformChoice &choice)
+{
+    if (application_to_build()) {
         // Qt wants its application object on the main thread; one built on another would also
         // go with that thread's end. This is decided before anything of Qt runs on the thread.
-        if (!platform::on_main_thread() || !platform::qt_platform_can_start())
+        if (!platform::on_main_thread() || !choice.can_start)
             return false;
         app_built = true;
         if (platform::gtk2_loaded())

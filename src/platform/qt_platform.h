@@ -22,11 +22,4 @@ struct QtPlatformChoice
 // at most a few seconds.
 QtPlatformChoice qt_platform_choice();
 
-// Whether any dialog can be built here: the extension's and dsn-setup's test, for which the
-// headless platforms count (they are driven by programs).
-inline bool qt_platform_can_start()
-{
-    return qt_platform_choice().can_start;
-}
-
 } // namespace platform
