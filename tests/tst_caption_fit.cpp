@@ -35,8 +35,8 @@ const struct
     const char *language;
     const char *title;
 } titles[] = {{"en", "Quillbay DSN Setup"},
-              {"de", "Quillbay DSN-Einrichtung"},
-              {"fr", "Configuration DSN Quillbay"}};
+              {"de", "Quillbay-DSN-Einrichtung"},
+              {"fr", "Configuration du DSN Quillbay"}};
 
 QString too_small(const QString &what, const QString &text, QSize needs, QSize has)
 {

@@ -392,7 +392,7 @@ void HostProcesses::host_locale()
     QVERIFY2(run.status == QProcess::NormalExit, run.err.constData());
     QVERIFY2(run.exit_code == 0, run.err.constData());
     const QByteArray host = "host " + host_locale + "\n";
-    QCOMPARE(run.out, host + "shown Quillbay DSN-Einrichtung|3,25\n" + host);
+    QCOMPARE(run.out, host + "shown Quillbay-DSN-Einrichtung|3,25\n" + host);
 }
 
 QTEST_APPLESS_MAIN(HostProcesses)

@@ -59,9 +59,8 @@ struct Text
     }
 };
 
-const Text browse_text{"Browse", "Suchen", "Parcourir"};
-const Text browse_tip{"Search for a directory", "Nach einem Verzeichnis suchen",
-                      "Rechercher un dossier"};
+const Text browse_text{"Browse", "Durchsuchen", "Parcourir"};
+const Text browse_tip{"Search for a directory", "Verzeichnis auswählen", "Choisir un dossier"};
 const Text cancel_text{"Cancel", "Abbrechen", "Annuler"};
 
 // A widget of a tab's group box, by its index in creation order, with what it shows.
@@ -82,14 +81,14 @@ const Row rows[] = {
     {"data_path", 0, 3, {}, {"Location to save table data", "Speicherort der Tabellendaten", "Emplacement des données des tables"}},
     {"Data Path:", 0, 4, {"Data Path:", "Datenpfad:", "Données\u00a0:"}, {}},
     {"data Browse", 0, 5, browse_text, browse_tip},
-    {"sort_path", 1, 0, {}, {"Where to store sort working files", "Ablageort der Arbeitsdateien für das Sortieren", "Emplacement des fichiers de travail du tri"}},
-    {"Sort Working Path:", 1, 1, {"Sort Working Path:", "Sortier-Arbeitspfad:", "Fichiers de tri\u00a0:"}, {}},
+    {"sort_path", 1, 0, {}, {"Where to store sort working files", "Speicherort der Arbeitsdateien für das Sortieren", "Emplacement des fichiers de travail du tri"}},
+    {"Sort Working Path:", 1, 1, {"Sort Working Path:", "Sortier-Arbeitspfad:", "Dossier de tri\u00a0:"}, {}},
     {"sort Browse", 1, 2, browse_text, browse_tip},
-    {"rs_path", 1, 3, {}, {"Where to store result set working files", "Ablageort der Arbeitsdateien für Ergebnismengen", "Emplacement des fichiers de travail des jeux de résultats"}},
-    {"RS Working Path:", 1, 4, {"RS Working Path:", "Ergebnis-Arbeitspfad:", "Fichiers résultats\u00a0:"}, {}},
+    {"rs_path", 1, 3, {}, {"Where to store result set working files", "Speicherort der Arbeitsdateien für Abfrageergebnisse", "Emplacement des fichiers de travail des résultats de requête"}},
+    {"RS Working Path:", 1, 4, {"RS Working Path:", "Ergebnis-Arbeitspfad:", "Dossier des résultats\u00a0:"}, {}},
     {"rs Browse", 1, 5, browse_text, browse_tip},
-    {"blob_path", 1, 6, {}, {"Where to memo column working files", "Ablageort der Arbeitsdateien für Memo-Spalten", "Emplacement des fichiers de travail des colonnes mémo"}},
-    {"Memo Working Path:", 1, 7, {"Memo Working Path:", "Memo-Arbeitspfad:", "Fichiers mémo\u00a0:"}, {}},
+    {"blob_path", 1, 6, {}, {"Where to memo column working files", "Speicherort der Arbeitsdateien für Memo-Spalten", "Emplacement des fichiers de travail des colonnes mémo"}},
+    {"Memo Working Path:", 1, 7, {"Memo Working Path:", "Memo-Arbeitspfad:", "Dossier des mémos\u00a0:"}, {}},
     {"blob Browse", 1, 8, browse_text, browse_tip},
     {"sort_spin", 1, 9, {" Kb", " KB", " Ko"}, {"Amount of RAM to allocate for sorting", "Arbeitsspeicher, der für das Sortieren reserviert wird", "Quantité de mémoire vive à allouer au tri"}},
     {"Sort RAM Buffer:", 1, 10, {"Sort RAM Buffer:", "Sortierpuffer (RAM):", "Mémoire de tri\u00a0:"}, {}},
@@ -105,15 +104,15 @@ const struct {
     Text name;
 } spoken[] = {
     {0, 0, {"Schema Path", "Schemapfad", "Schémas"}},
-    {0, 2, {"Browse for Schema Path", "Verzeichnis für Schemapfad suchen", "Parcourir\u00a0: Schémas"}},
+    {0, 2, {"Browse for Schema Path", "Verzeichnis für Schemapfad auswählen", "Parcourir\u00a0: Schémas"}},
     {0, 3, {"Data Path", "Datenpfad", "Données"}},
-    {0, 5, {"Browse for Data Path", "Verzeichnis für Datenpfad suchen", "Parcourir\u00a0: Données"}},
-    {1, 0, {"Sort Working Path", "Sortier-Arbeitspfad", "Fichiers de tri"}},
-    {1, 2, {"Browse for Sort Working Path", "Verzeichnis für Sortier-Arbeitspfad suchen", "Parcourir\u00a0: Fichiers de tri"}},
-    {1, 3, {"RS Working Path", "Ergebnis-Arbeitspfad", "Fichiers résultats"}},
-    {1, 5, {"Browse for RS Working Path", "Verzeichnis für Ergebnis-Arbeitspfad suchen", "Parcourir\u00a0: Fichiers résultats"}},
-    {1, 6, {"Memo Working Path", "Memo-Arbeitspfad", "Fichiers mémo"}},
-    {1, 8, {"Browse for Memo Working Path", "Verzeichnis für Memo-Arbeitspfad suchen", "Parcourir\u00a0: Fichiers mémo"}},
+    {0, 5, {"Browse for Data Path", "Verzeichnis für Datenpfad auswählen", "Parcourir\u00a0: Données"}},
+    {1, 0, {"Sort Working Path", "Sortier-Arbeitspfad", "Dossier de tri"}},
+    {1, 2, {"Browse for Sort Working Path", "Verzeichnis für Sortier-Arbeitspfad auswählen", "Parcourir\u00a0: Dossier de tri"}},
+    {1, 3, {"RS Working Path", "Ergebnis-Arbeitspfad", "Dossier des résultats"}},
+    {1, 5, {"Browse for RS Working Path", "Verzeichnis für Ergebnis-Arbeitspfad auswählen", "Parcourir\u00a0: Dossier des résultats"}},
+    {1, 6, {"Memo Working Path", "Memo-Arbeitspfad", "Dossier des mémos"}},
+    {1, 8, {"Browse for Memo Working Path", "Verzeichnis für Memo-Arbeitspfad auswählen", "Parcourir\u00a0: Dossier des mémos"}},
     {1, 9, {"Sort RAM Buffer", "Sortierpuffer (RAM)", "Mémoire de tri"}},
     {1, 11, {"Result Set Cache", "Ergebnis-Cache", "Cache de résultats"}},
 };
@@ -126,8 +125,8 @@ const struct {
     Text tool_tip;
     Text description;
 } dialog_buttons[] = {
-    {0, {"OK", "OK", "OK"}, {"Save changes and finish", "Änderungen speichern und beenden", "Enregistrer les modifications et terminer"}, {}},
-    {1, cancel_text, {"Exit without saving changes", "Beenden, ohne die Änderungen zu speichern", "Quitter sans enregistrer les modifications"}, {}},
+    {0, {"OK", "OK", "OK"}, {"Save changes and finish", "Änderungen speichern und schließen", "Enregistrer les modifications et fermer"}, {}},
+    {1, cancel_text, {"Exit without saving changes", "Schließen, ohne die Änderungen zu speichern", "Fermer sans enregistrer les modifications"}, {}},
     {2, {"Help", "Hilfe", "Aide"}, {}, {"Show information about this program", "Informationen über dieses Programm anzeigen", "Afficher les informations sur ce programme"}},
 };
 // Qt's own texts, as Qt's catalogues of each language give them.
@@ -146,8 +145,8 @@ const struct
 };
 // clang-format on
 
-const Text window_title{"Quillbay DSN Setup", "Quillbay DSN-Einrichtung",
-                        "Configuration DSN Quillbay"};
+const Text window_title{"Quillbay DSN Setup", "Quillbay-DSN-Einrichtung",
+                        "Configuration du DSN Quillbay"};
 const Text tab_titles[] = {{"Quillbay ZET", "Quillbay ZET", "Quillbay ZET"},
                            {"Configuration", "Konfiguration", "Configuration"}};
 

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Where to store sort working files</source>
-        <translation>Ablageort der Arbeitsdateien für das Sortieren</translation>
+        <translation>Speicherort der Arbeitsdateien für das Sortieren</translation>
     </message>
     <message>
         <source>RS Working Path:</source>
@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Where to store result set working files</source>
-        <translation>Ablageort der Arbeitsdateien für Ergebnismengen</translation>
+        <translation>Speicherort der Arbeitsdateien für Abfrageergebnisse</translation>
     </message>
     <message>
         <source>Memo Working Path:</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Where to memo column working files</source>
-        <translation>Ablageort der Arbeitsdateien für Memo-Spalten</translation>
+        <translation>Speicherort der Arbeitsdateien für Memo-Spalten</translation>
     </message>
     <message>
         <source>Sort RAM Buffer:</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Quillbay DSN Setup</source>
-        <translation>Quillbay DSN-Einrichtung</translation>
+        <translation>Quillbay-DSN-Einrichtung</translation>
     </message>
     <message>
         <source>OK</source>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>Save changes and finish</source>
-        <translation>Änderungen speichern und beenden</translation>
+        <translation>Änderungen speichern und schließen</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>Exit without saving changes</source>
-        <translation>Beenden, ohne die Änderungen zu speichern</translation>
+        <translation>Schließen, ohne die Änderungen zu speichern</translation>
     </message>
     <message>
         <source>Help</source>
@@ -93,16 +93,16 @@
     </message>
     <message>
         <source>Browse</source>
-        <translation>Suchen</translation>
+        <translation>Durchsuchen</translation>
     </message>
     <message>
         <source>Search for a directory</source>
-        <translation>Nach einem Verzeichnis suchen</translation>
+        <translation>Verzeichnis auswählen</translation>
     </message>
     <message>
         <source>Browse for %1</source>
         <extracomment>Accessible name of a Browse button; %1 is its row&apos;s caption without the colon</extracomment>
-        <translation>Verzeichnis für %1 suchen</translation>
+        <translation>Verzeichnis für %1 auswählen</translation>
     </message>
     <message>
         <source>Schema Path:</source>

@@ -5,7 +5,7 @@
     <name>Setup</name>
     <message>
         <source>Sort Working Path:</source>
-        <translation>Fichiers de tri&#xa0;:</translation>
+        <translation>Dossier de tri&#xa0;:</translation>
     </message>
     <message>
         <source>Where to store sort working files</source>
@@ -13,15 +13,15 @@
     </message>
     <message>
         <source>RS Working Path:</source>
-        <translation>Fichiers résultats&#xa0;:</translation>
+        <translation>Dossier des résultats&#xa0;:</translation>
     </message>
     <message>
         <source>Where to store result set working files</source>
-        <translation>Emplacement des fichiers de travail des jeux de résultats</translation>
+        <translation>Emplacement des fichiers de travail des résultats de requête</translation>
     </message>
     <message>
         <source>Memo Working Path:</source>
-        <translation>Fichiers mémo&#xa0;:</translation>
+        <translation>Dossier des mémos&#xa0;:</translation>
     </message>
     <message>
         <source>Where to memo column working files</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Quillbay DSN Setup</source>
-        <translation>Configuration DSN Quillbay</translation>
+        <translation>Configuration du DSN Quillbay</translation>
     </message>
     <message>
         <source>OK</source>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>Save changes and finish</source>
-        <translation>Enregistrer les modifications et terminer</translation>
+        <translation>Enregistrer les modifications et fermer</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>Exit without saving changes</source>
-        <translation>Quitter sans enregistrer les modifications</translation>
+        <translation>Fermer sans enregistrer les modifications</translation>
     </message>
     <message>
         <source>Help</source>
@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>Search for a directory</source>
-        <translation>Rechercher un dossier</translation>
+        <translation>Choisir un dossier</translation>
     </message>
     <message>
         <source>Browse for %1</source>

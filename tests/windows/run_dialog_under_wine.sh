@@ -144,7 +144,7 @@ fi
 echo "# OK in German: the catalogue built into the DLL, the same ten pairs"
 language=(LC_ALL=de_DE.UTF-8)
 start "${attributes[@]}"
-if wait_for_dialog 'Quillbay DSN-Einrichtung'; then
+if wait_for_dialog 'Quillbay-DSN-Einrichtung'; then
     click_button 365
     finish
     [ "$status" = 0 ] || fail "OK in German exited $status: $(head -c 2000 "$work/err")"

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>The ODBC installer takes no name with any of []{}(),;?*=!@\ in it.</source>
-        <translation>Der ODBC-Installer nimmt keinen Namen an, der eines von []{}(),;?*=!@\ enthält.</translation>
+        <translation>Der ODBC-Installer nimmt keinen Namen an, der eines der Zeichen []{}(),;?*=!@\ enthält.</translation>
     </message>
     <message>
         <source>The ODBC installers keep this name for a section of their own.</source>

@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>This name takes %1 bytes; the ODBC installer takes at most %2 (a letter such as ä takes two).</source>
-        <translation>Ce nom occupe %1 octets ; l’installateur ODBC en accepte au plus %2 (une lettre comme ä en occupe deux).</translation>
+        <translation>Ce nom occupe %1 octets&#xa0;; l’installateur ODBC en accepte au plus %2 (une lettre comme ä en occupe deux).</translation>
     </message>
     <message>
         <source>The ODBC installer takes no name with any of []{}(),;?*=!@\ in it.</source>
-        <translation>L’installateur ODBC n’accepte aucun nom contenant l’un de []{}(),;?*=!@\.</translation>
+        <translation>L’installateur ODBC n’accepte aucun nom contenant l’un des caractères []{}(),;?*=!@\.</translation>
     </message>
     <message>
         <source>The ODBC installers keep this name for a section of their own.</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>A name cannot begin or end with a blank: odbc.ini would drop it.</source>
-        <translation>Un nom ne peut pas commencer ni finir par une espace : odbc.ini la supprimerait.</translation>
+        <translation>Un nom ne peut ni commencer ni finir par une espace&#xa0;: odbc.ini la supprimerait.</translation>
     </message>
     <message>
         <source>A name cannot hold a line break.</source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Data Source Name:</source>
-        <translation>Nom de la source de données :</translation>
+        <translation>Nom de la source de données&#xa0;:</translation>
     </message>
     <message>
         <source>The name programs connect to this data source by</source>
