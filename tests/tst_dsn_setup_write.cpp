@@ -83,6 +83,7 @@ private slots:
     void new_file_never_more_open_than_old();
     void keeps_acl_and_attributes();
     void put_back_only_what_it_wrote();
+    void reads_back_in_one_pass();
     void says_what_a_stuck_lock_holder_blocks();
     void removed_lock_file_excludes_still();
     void failed_folder_flush_is_reported();
@@ -701,6 +702,38 @@ void DsnSetupWrite::put_back_only_what_it_wrote()
     QVERIFY2(!result.err.contains("stays as it was"), result.err.constData());
     QVERIFY2(result.err.contains("changed by another program"), result.err.constData());
     QVERIFY(leftovers(folder.path()).isEmpty());
+}
+
+// The read-back parses the file once for all the entries it checks, as a reading of a large
+// odbc.ini costs as much as the rest of the write.
+void DsnSetupWrite::reads_back_in_one_pass()
+{
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        QSKIP("strace is missing");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    write_file(file, "[other]\nk=v\n");
+    const QString trace = folder.filePath("trace");
+    QProcess traced;
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    traced.setProcessEnvironment(child_environment(
+        {"ODBCINI=" + file, "ODBCSYSINI=" + work.filePath("system"),
+         "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM",
+         "ASAN_OPTIONS=" + asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0"}));
+    traced.start(strace, {"-f", "-e", "trace=openat,rename,renameat,renameat2", "-o", trace, "--",
+                          QStringLiteral(DSN_SETUP_PATH), "--offscreen", "--accept", "--write",
+                          "--dsn", "target"});
+    const Run result = finish(traced);
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QVERIFY(read_file(file).contains("SCHEMA_PATH"));
+
+    // dsn-setup's own opens add flags; the installer's reader opens the file plainly.
+    const QByteArray calls = read_file(trace);
+    const qsizetype renamed = calls.indexOf("rename");
+    QVERIFY(renamed >= 0);
+    QCOMPARE(calls.mid(renamed).count("\"" + QFile::encodeName(file) + "\", O_RDONLY)"), 1);
 }
 
 // A writer stopped while it holds the lock: a second writer and a dialog-only run say within
