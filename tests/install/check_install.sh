@@ -10,6 +10,16 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
+major=$(sed -n 's/^CMAKE_PROJECT_VERSION_MAJOR:STATIC=//p' "$build/CMakeCache.txt")
+
+echo "# install_manifest.txt lists every file installed, and only those"
+listed=$(sort "$build/install_manifest.txt")
+installed=$(find "$prefix" ! -type d | sort)
+if [ "$listed" != "$installed" ]; then
+    echo "FAIL: install_manifest.txt (<) differs from the install (>):"
+    diff <(echo "$listed") <(echo "$installed")
+    exit 1
+fi
 expected='Software\Quillbay ZET\Configuration'
 "$here/consume.sh" "$prefix" "$work"
 
@@ -21,7 +31,7 @@ lines=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/dsn-setup" --offscreen --accept -
 echo "# search paths of the installed programs and libraries"
 "$here/check_runpaths.sh" --installed "$prefix"
 echo "# the odbcinst.ini template registers the installed setup library with unixODBC"
-template="$prefix/share/qbzetext/odbcinst.ini"
+template="$prefix/lib/qbzetsetup$major/odbcinst.ini"
 [ -f "$template" ] || { echo "FAIL: no $template"; exit 1; }
 grep -qx "Setup = $prefix/lib/libqbzetsetup.so.1" "$template" ||
     { echo "FAIL: the template's Setup= is not the installed library: $(cat "$template")"; exit 1; }
@@ -34,4 +44,4 @@ got=$(ODBCSYSINI="$work/odbc" ODBCINI="$work/odbc/odbc.ini" \
     "$build/bin/config_data_source_unixodbc" 1 "Quillbay ZET" DSN=installed schema_path=/srv/i)
 [ "$got" = TRUE ] && grep -qx 'schema_path=/srv/i' "$work/odbc/odbc.ini" ||
     { echo "FAIL: the installed setup library: $got"; exit 1; }
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"
