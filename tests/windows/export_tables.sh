@@ -24,14 +24,18 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # "ORDINAL NAME" a line: objdump prints each name's place in the address table, from the base.
 exports() {
-    "$objdump" -p "$1" | awk '
+    { "$objdump" -p "$1" 2>/dev/null || true; } | awk '
         /^Export Address Table -- Ordinal Base/ { base = $NF }
         /^\[Ordinal\/Name Pointer\] Table/ { names = 1; next }
         names && /^[[:space:]]*$/ { names = 0 }
         names { gsub(/[][]/, " "); print $1 + base, $2 }'
 }
 names_only() { exports "$1" | cut -d' ' -f2 | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'; }
-format_of() { "$objdump" -f "$1" | sed -n 's/.*file format //p'; }
+# What this target's objdump makes of a module (a module of another target it cannot read).
+format_of() {
+    { "$objdump" -f "$1" 2>/dev/null || echo "file format unreadable by $objdump"; } |
+        sed -n 's/.*file format //p'
+}
 
 qbsupp_functions=$(sed -n 's/^QBSUPP_API .*QBSUPP_CALL \([a-z_]*\)(.*/\1/p' \
     "$source_dir/qbsupp/include/qbsupp.h" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
