@@ -6,21 +6,23 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 DialogScript::DialogScript(const QString &screenshot, Options::Press press)
     : screenshot_(screenshot), press_(press)
 {
-    connect(&timer_, &QTimer::timeout, this, &DialogScript::poll);
-    timer_.start(10);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
-void DialogScript::poll()
+bool DialogScript::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || !setup_dialog::is_setup_dialog(modal))
-        return;
-    timer_.stop();
-    act_on(modal);
+    if (!acted_ && event->type() == QEvent::Show && setup_dialog::is_setup_dialog(watched)) {
+        acted_ = true;
+        // From the dialog's own event loop, where it is modal and laid out.
+        auto dialog = static_cast<QWidget *>(watched);
+        QTimer::singleShot(0, dialog, [this, dialog] { act_on(dialog); });
+    }
+    return false;
 }
 
 void DialogScript::act_on(QWidget *dialog)

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 class QWidget;
 
@@ -15,17 +14,20 @@ class DialogScript : public QObject
     Q_OBJECT
 
 public:
+    // Needs the application object.
     DialogScript(const QString &screenshot, Options::Press press);
 
     // The first error met (a picture that could not be saved), or empty.
     const QString &error() const { return error_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void poll();
     void act_on(QWidget *dialog);
     bool save_tabs(QWidget *dialog);
 
-    QTimer timer_;
+    bool acted_ = false;
     QString screenshot_;
     Options::Press press_;
     QString error_;
