@@ -23,7 +23,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 flags=(-std=c++17 -Wall -Wextra -Werror -I"$source_dir/src" -I"$source_dir/include"
-       -I"$source_dir/qbsupp/include")
+       -I"$source_dir/qbsupp/include" -I"$source_dir/text_rules")
 mapfile -t listed <"$source_list"
 windows_sources=()
 def=
