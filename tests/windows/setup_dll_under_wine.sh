@@ -146,6 +146,9 @@ expect_entries "system add" system machine 'schema_path=C:\machine'
 expect_entries "system add, read in the user's keys" user machine 'schema_path=<absent>'
 "$wine" reg query 'HKLM\Software\ODBC\ODBC.INI\machine' /v schema_path 2>/dev/null | tr -d '\r' |
     grep -q 'schema_path.*REG_SZ.*C:\\machine' || fail "system add: not in HKLM"
+# A 32-bit setup's system data sources are in the 32-bit view, where 32-bit ODBC looks.
+[ "$windows_bits" = 64 ] || ! "$wine" reg query 'HKLM\Software\ODBC\ODBC.INI\machine' /reg:64 \
+    >/dev/null 2>&1 || fail "system add by the 32-bit setup: in the 64-bit view"
 out=$(run config 6 DSN=machine)
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "system remove: $out"
 expect_entries "system remove" system machine 'schema_path=<absent>'
