@@ -3,10 +3,19 @@
 # at the top of the folder (where the loader looks beside the module's program or, with the
 # altered search path, beside the module), or one that Windows itself provides.
 # Prints each unmet import as "MODULE: IMPORT" and exits 1 when there is one.
-# Usage: check-imports.sh FOLDER   (objdump: $MINGW_OBJDUMP, else x86_64-w64-mingw32-objdump)
+# Usage: check-imports.sh FOLDER   (objdump: $MINGW_OBJDUMP, else mingw's of the folder's target)
 set -euo pipefail
 folder=${1:?usage: check-imports.sh FOLDER}
-objdump=${MINGW_OBJDUMP:-x86_64-w64-mingw32-objdump}
+objdump=${MINGW_OBJDUMP:-}
+if [ -z "$objdump" ]; then
+    # The 64-bit objdump reads either target's headers; the folder's own then reads the rest.
+    objdump=x86_64-w64-mingw32-objdump
+    first=$(find "$folder" -maxdepth 1 -type f -iname '*.dll' -print -quit)
+    if [ -n "$first" ] && command -v "$objdump" >/dev/null &&
+        "$objdump" -f "$first" 2>/dev/null | grep -q 'file format pei-i386'; then
+        objdump=i686-w64-mingw32-objdump
+    fi
+fi
 command -v "$objdump" >/dev/null || { echo "check-imports: $objdump is not installed" >&2; exit 2; }
 
 # What Windows provides in System32 (API sets, api-ms-win-*, are resolved by the loader), of
