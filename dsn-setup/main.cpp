@@ -1,16 +1,14 @@
 // dsn-setup: sets up a data source of the Quillbay ZET driver with its setup extension, the way
 // the driver's data-source setup does: attribute list in, extension called, pairs out.
+#include "data_source_store.h"
 #include "dialog_script.h"
 #include "dialog_watch.h"
 #include "extension_library.h"
-#include "file_lock.h"
-#include "file_replace.h"
+#include "help_text.h"
 #include "options.h"
 #include "platform/qt_platform.h"
-#include "profile_writer.h"
 #include "standard_output.h"
 #include "storable_text.h"
-#include "user_odbc_ini.h"
 
 #include "qbsupp.h"
 
@@ -19,8 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -48,34 +44,6 @@ int print_or_fail(const QByteArray &text)
     const QString error = print(text);
     return error.isEmpty() ? ok : fail(output_error, error);
 }
-
-const char help_text[] =
-    "Sets up a data source of the Quillbay ZET ODBC driver in its setup dialog.\n"
-    "\n"
-    "  --dsn=NAME            the data source (DSN=NAME); without one, a new one\n"
-    "  KEY=VALUE             further attributes of NAME, e.g. schema_path=/srv/zet\n"
-    "  --write               after OK, store the settings in NAME's section of the\n"
-    "                        user's odbc.ini ($ODBCINI, else ~/.odbc.ini), where the\n"
-    "                        next run reads them back\n"
-    "  --library=PATH        the setup extension (default: libqbzetext.so.1 in the\n"
-    "                        library folder of this program's installation, else\n"
-    "                        beside it)\n"
-    "  --accept, --cancel    press OK or Cancel as soon as the dialog shows\n"
-    "  --screenshot=FILE.png save a picture of each tab (FILE.png, FILE-2.png)\n"
-    "  --offscreen           use Qt's offscreen platform (no display needed; with\n"
-    "                        --accept or --cancel)\n"
-    "  --config-name         print the product's registry path\n"
-    "  -h, --help            print this help\n"
-    "  -V, --version         print the version\n"
-    "  --                    end of the options: the rest are KEY=VALUE arguments\n"
-    "\n"
-    "Exit status: 0 OK (the settings printed, and stored with --write); 1 cancelled;\n"
-    "2 a bad command line, a name or value odbc.ini cannot hold, no extension, no\n"
-    "display or no dialog; 3 an output error: a failed write (odbc.ini stays as it\n"
-    "was unless the message says otherwise), odbc.ini's lock held by another program\n"
-    "for 30 s, a full or closed standard output, a picture that could not be saved.\n"
-    "\n"
-    "Example: dsn-setup --dsn=sales schema_path=/srv/zet/schema --write\n";
 
 // The attribute string that SQLConfigDataSource takes: entries ended by NUL, then an empty one.
 QByteArray attribute_string(const Options &options)
@@ -129,36 +97,6 @@ QString print_pairs(const Pairs &pairs)
     return print(text);
 }
 
-// How long any lock on odbc.ini is waited for, as the manual page says.
-LockWait lock_wait()
-{
-    LockWait wait;
-    wait.notice = complain;
-    return wait;
-}
-
-// Holds a shared lock on the data source's odbc.ini while the extension reads the dialog's
-// settings, so that a writer never replaces the file between two of its reads. It is let go as
-// the dialog shows, so that writers wait no longer than the reading. Where no lock file can be
-// made (a folder this user cannot write to, where this user's writers could not replace the
-// file either, or what is no regular file, which the extension does not read) the reading goes
-// unlocked; a lock another program holds for too long ends the run.
-FileLock lock_for_reading(const Options &options, QString *gave_up_error)
-{
-    if (!options.dsn)
-        return {};
-    QString error;
-    const QByteArray file = resolve_links(user_odbc_ini(), &error);
-    if (!error.isEmpty())
-        return {};
-    bool gave_up = false;
-    FileLock lock = FileLock::acquire(file, FileLock::Kind::shared, lock_wait(), &error, &gave_up);
-    if (gave_up)
-        *gave_up_error = QStringLiteral("cannot read the settings of %1: %2")
-                             .arg(QString::fromLocal8Bit(file), error);
-    return lock;
-}
-
 // Calls the extension as the driver's setup does, with script acting on the dialog if given.
 int call_extension(const Options &options, const ExtensionLibrary &extension,
                    const DialogScript *script)
@@ -169,13 +107,17 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
         return fail(output_error, QStringLiteral("out of memory"));
     const uint32_t record[2] = {0, 0};
 
+    // A new data source reads nothing of the store. The guard is let go as the dialog shows, so
+    // that writers wait no longer than the reading.
     QString lock_error;
-    FileLock reading = lock_for_reading(options, &lock_error);
-    if (!lock_error.isEmpty())
+    const std::unique_ptr<SettingsReading> reading =
+        options.dsn ? hold_for_reading(*options.dsn, complain, &lock_error)
+                    : std::make_unique<SettingsReading>();
+    if (!reading)
         return fail(output_error, lock_error);
-    const DialogWatch watch([&reading] { reading.release(); });
+    const DialogWatch watch([&reading] { reading->release(); });
     const int32_t result = extension.complete_info(list.get(), nullptr, nullptr, nullptr, record);
-    reading.release();
+    reading->release();
     if (script && !script->error().isEmpty())
         return fail(output_error, script->error());
     if (result != QBZETEXT_APPENDED) {
@@ -189,8 +131,7 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
     // The pairs are printed even when the write failed, so that nothing typed is lost.
     const Pairs pairs = appended_pairs(list.get());
     const QString write_error =
-        options.write ? write_profile(user_odbc_ini(), *options.dsn, pairs, lock_wait())
-                      : QString();
+        options.write ? store_pairs(*options.dsn, pairs, complain) : QString();
     const QString print_error = print_pairs(pairs);
     for (const QString &error : {write_error, print_error}) {
         if (!error.isEmpty())
@@ -207,7 +148,7 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    ::_exit(code);
+    std::_Exit(code);
 }
 
 int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary &extension)
@@ -223,10 +164,7 @@ int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary
                                 : QStringLiteral("Qt would start its platform '%1', which "
                                                  "cannot run here")
                                       .arg(QString::fromStdString(platform.name));
-        return fail(usage_error, QStringLiteral("no display to show the dialog on: %1 (see "
-                                                "QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY); run "
-                                                "it headless with --offscreen --accept")
-                                     .arg(why));
+        return fail(usage_error, no_platform_message(why));
     }
     if (!options.scripted())
         return call_extension(options, extension, nullptr);

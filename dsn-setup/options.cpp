@@ -35,15 +35,37 @@ QString text(const QByteArray &argument)
     return QString::fromLocal8Bit(argument);
 }
 
+// Why an option has no use on this platform, or null: such an option is refused by name.
+const char *why_not_here(const QString &long_name)
+{
+#ifdef _WIN32
+    // A Windows session always has its desktop, and the installation holds no offscreen plugin.
+    if (long_name == QLatin1String("--offscreen"))
+        return "--offscreen is not available on Windows: the dialog shows on the desktop; "
+               "--accept or --cancel alone press its buttons";
+#else
+    Q_UNUSED(long_name);
+#endif
+    return nullptr;
+}
+
 } // namespace
 
 QString usage()
 {
+#ifdef _WIN32
+    return QStringLiteral(
+        "usage: dsn-setup [--dsn NAME [KEY=VALUE ...] [--write]] [--library PATH]\n"
+        "                 [--accept | --cancel] [--screenshot FILE.png]\n"
+        "       dsn-setup --config-name [--library PATH]\n"
+        "       dsn-setup --help | --version\n");
+#else
     return QStringLiteral(
         "usage: dsn-setup [--dsn NAME [KEY=VALUE ...] [--write]] [--library PATH]\n"
         "                 [--accept | --cancel] [--screenshot FILE.png] [--offscreen]\n"
         "       dsn-setup --config-name [--library PATH]\n"
         "       dsn-setup --help | --version\n");
+#endif
 }
 
 ParsedOptions parse_options(int argc, char **argv)
@@ -79,6 +101,10 @@ ParsedOptions parse_options(int argc, char **argv)
             continue;
         }
         const QString long_name = QLatin1String(option->name);
+        if (const char *why = why_not_here(long_name)) {
+            parsed.error = QLatin1String(why);
+            continue;
+        }
         QByteArray value;
         if (option->takes == Takes::value) {
             if (seen.contains(long_name)) {
