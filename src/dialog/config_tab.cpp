@@ -52,7 +52,6 @@ QSpinBox *Setup::add_spin_row(const char *object_name, const char *caption, cons
     spin->setToolTip(tr(tool_tip));
     const QString caption_text = tr(caption);
     spin->setAccessibleName(spoken_caption(caption_text));
-    spin->setAccessibleDescription(spin->toolTip());
 
     caption_label = new QLabel(caption_text, group_box);
     caption_label->setGeometry(30, y, 150, 20);

@@ -60,6 +60,8 @@ Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
 // factor that its captions and button texts need.
 void Setup::fit_to_font()
 {
+    // Top down, as showing would polish it, so that each widget is polished once.
+    ensurePolished();
     const QList<QWidget *> placed = placed_widgets(this);
     const double scale = font_fit_scale(placed);
     if (scale > 1.0)
@@ -87,7 +89,9 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     field->setToolTip(tr(row.tool_tip));
     const QString caption = tr(row.caption);
     field->setAccessibleName(spoken_caption(caption));
-    field->setAccessibleDescription(field->toolTip());
+    // No description of its own, here or for the Browse button and the spin boxes: Qt's
+    // accessible widgets give the tool tip where none is set, and each setting costs an
+    // accessibility event before the dialog shows.
 
     caption_label = new QLabel(caption, group_box);
     caption_label->setGeometry(30, row.y, columns.caption_width, 20);
@@ -98,7 +102,6 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     // Five buttons share one text: the name says which row each one fills.
     //: Accessible name of a Browse button; %1 is its row's caption without the colon
     browse->setAccessibleName(tr("Browse for %1").arg(spoken_caption(caption)));
-    browse->setAccessibleDescription(browse->toolTip());
     connect(browse, &QPushButton::clicked, this, row.pick);
 
     // Each field is named after the key its setting is read under, which leaves the settings

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -41,8 +42,13 @@ void Setup::load_settings(qbsupp_list *attribute_list, const platform::OdbcInsta
     const settings::Values values = settings::load(attribute_list, installer);
     for (std::size_t row = 0; row < path_fields_.size(); ++row)
         BorderField::load(path_fields_[row], values.paths[row].c_str());
-    sort_spin->setValue(values.sort_mem);
-    rs_spin->setValue(values.rs_mem);
+    // Setting a value a spin box holds already still formats and compares its text; a new data
+    // source's numbers are the boxes' minimums, which they hold.
+    for (const auto &[spin, value] :
+         {std::pair{sort_spin, values.sort_mem}, {rs_spin, values.rs_mem}}) {
+        if (spin->value() != value)
+            spin->setValue(value);
+    }
 }
 
 void Setup::Ok()
