@@ -1,10 +1,12 @@
-// Runs under Wine: loads qbzetext.dll as a Windows host does and checks its exports, then the
-// Windows layer below the extension: the current directory through GetCurrentDirectoryA, and
-// ODBC.INI read through odbccp32.dll from the registry. Prints one FAIL line per failed check.
-// Usage: wine_checks.exe             the module and the installer (qbzetext.dll, qbsupp.dll beside)
-//        wine_checks.exe directory   the current directory, in a process of its own: once a
-//                                    process's directory was longer than about 512 bytes,
-//                                    Wine 8's LoadLibrary crashes in it
+// Runs under Wine, built of the objects the extension is built of: loads qbzetext.dll as a
+// Windows host does and checks it as a module (its exports by name and by ordinal, DllMain,
+// config_name's buffer), then the Windows layer below the dialog: the current directory through
+// GetCurrentDirectoryA, and ODBC.INI read through odbccp32.dll from the registry. Prints one FAIL
+// line per failed check.
+// Usage: windows_layer_checks.exe            the module and the installer (qbzetext.dll beside)
+//        windows_layer_checks.exe directory  the current directory, in a process of its own:
+//                                            once a process's directory was longer than about
+//                                            512 bytes, Wine 8's LoadLibrary crashes in it
 
 #include "platform/current_directory.h"
 #include "platform/odbc_installer.h"
@@ -110,19 +112,6 @@ void check_config_name(HMODULE dll)
     check(first != second, "two calls gave the same buffer");
     std::free(first);
     std::free(second);
-}
-
-void check_complete_info(HMODULE dll)
-{
-    std::printf("# complete_info through the C calling convention\n");
-    const auto complete_info = as<qbzetext_complete_info_fn>(GetProcAddress(dll, "complete_info"));
-    if (!complete_info)
-        return check(false, "no complete_info");
-    // The dialog is not in this build: the stand-in reports that nothing was appended.
-    const uint32_t record[2] = {0xFFFFFFFF, 7};
-    check(complete_info(nullptr, nullptr, nullptr, nullptr, nullptr) == 100,
-          "complete_info with null arguments");
-    check(complete_info(nullptr, dll, dll, dll, record) == 100, "complete_info with a record");
 }
 
 std::wstring widen(const std::string &text)
@@ -252,7 +241,6 @@ int main(int argc, char **argv)
     check_exports(dll);
     check_dll_main(dll);
     check_config_name(dll);
-    check_complete_info(dll);
     check_odbc_ini();
     check(FreeLibrary(dll), "FreeLibrary failed");
     return finish();
