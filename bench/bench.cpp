@@ -1,83 +1,80 @@
-// Measures the extension side by side with the toolkit's floor: call-to-visible, loading from
-// odbc.ini files of growing size, and memory per call. Prints a table and writes JSON.
-//   bench [--json FILE] [--quick]
+// Measures the extension side by side with the toolkit's floor: call to visible in this process
+// and in a host of its own, the whole dsn-setup process against a minimal Qt program, dsn-setup's
+// --write against its read-only run, loading from odbc.ini files of growing size, and memory per
+// call. Prints a table, with the figures of an earlier run beside where one is given, and
+// writes JSON.
+//   bench [--json FILE] [--baseline FILE] [--quick]
 #include "floor_dialog.h"
+#include "process_timing.h"
+#include "show_watch.h"
 
-#include "setup_dialog_names.h"
 #include "support/extension_host.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPushButton>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
-// Closes each dialog as soon as it is shown and notes how long after the start that was.
-class ShowWatch : public QObject
+// The figures of an earlier run, looked up by the same names as this run's.
+class Baseline
 {
 public:
-    QElapsedTimer clock;
-    qint64 shown_at_ns = -1;
-    bool accept = false;
-
-    bool eventFilter(QObject *object, QEvent *event) override
+    explicit Baseline(const QString &path)
     {
-        if (event->type() == QEvent::Show && object->isWidgetType() &&
-            static_cast<QWidget *>(object)->isWindow()) {
-            if (auto dialog = qobject_cast<QDialog *>(object)) {
-                shown_at_ns = clock.nsecsElapsed();
-                close_soon(dialog);
-            }
-        }
-        return false;
+        QFile file(path);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+            results_ = QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // The earlier figure as "was X", or nothing.
+    QString was(const QString &group, const QString &name, const char *unit = "") const
+    {
+        QJsonValue value = results_.value(group);
+        for (const QString &part : name.split(QLatin1Char('/')))
+            value = value.toObject().value(part);
+        return value.isDouble()
+                   ? QStringLiteral("was %1%2").arg(value.toDouble(), 0, 'f', 3).arg(unit)
+                   : QString();
     }
 
 private:
-    // OK as a user presses it (so that the pairs are appended), or a plain reject.
-    void close_soon(QDialog *dialog)
-    {
-        if (accept && setup_dialog::is_setup_dialog(dialog)) {
-            if (QPushButton *ok = setup_dialog::button(dialog, setup_dialog::Button::ok)) {
-                QTimer::singleShot(0, ok, &QPushButton::click);
-                return;
-            }
-        }
-        QTimer::singleShot(0, dialog, &QDialog::reject);
-    }
+    QJsonObject results_;
 };
 
-double median(std::vector<double> values)
+void print_row(const QString &measure, const QString &figure, const QString &was = {})
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    std::printf("%-50s %-36s %s\n", qPrintable(measure), qPrintable(figure), qPrintable(was));
 }
 
-// Milliseconds from start to the dialog's Show, for each of count runs.
-std::vector<double> time_to_visible(ShowWatch &watch, int count, const std::function<void()> &run)
+QString ms(double value)
 {
-    std::vector<double> times;
-    for (int i = 0; i < count; ++i) {
-        watch.shown_at_ns = -1;
-        watch.clock.start();
-        run();
-        if (watch.shown_at_ns < 0)
-            qFatal("no dialog showed");
-        times.push_back(watch.shown_at_ns / 1e6);
-    }
-    return times;
+    return QStringLiteral("%1 ms").arg(value, 0, 'f', 3);
+}
+
+QString against(double ours, double floor)
+{
+    return QStringLiteral("%1 / %2 = %3").arg(ms(ours), ms(floor)).arg(ours / floor, 0, 'f', 3);
+}
+
+QJsonObject pair_of(double ours_ms, double floor_ms, const char *ours, const char *floor,
+                    double goal_ratio, int samples)
+{
+    return {{ours, ours_ms},
+            {floor, floor_ms},
+            {"ratio", ours_ms / floor_ms},
+            {"goal_ratio", goal_ratio},
+            {"samples", samples}};
 }
 
 long rss_kib()
@@ -101,63 +98,157 @@ QByteArray profile_with_sections(int count)
     return text;
 }
 
+// On disk before the next program runs, so that a writer's own flush does not pay for it.
+void write_file(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The host of its own, each run a fresh process: medians of its rounds' call and bare dialog.
+QJsonObject host_of_its_own(int processes, int rounds)
+{
+    std::vector<double> calls, floors, ratios;
+    for (int i = 0; i < processes; ++i) {
+        QProcess host;
+        host.start(QStringLiteral(OWN_HOST_PATH), {QString::number(rounds)});
+        if (!host.waitForFinished(120000) || host.exitCode() != 0)
+            qFatal("own_host failed: %s", host.readAllStandardError().constData());
+        const QList<QByteArray> figures = host.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 2)
+            qFatal("own_host printed no figures");
+        calls.push_back(figures[0].toDouble());
+        floors.push_back(figures[1].toDouble());
+        ratios.push_back(calls.back() / floors.back());
+    }
+    return {{"extension_ms", median(calls)}, {"floor_ms", median(floors)},
+            {"ratio", median(ratios)},       {"goal_ratio", 1.10},
+            {"processes", processes},        {"rounds", rounds}};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QString json_path;
+    QString json_path, baseline_path;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--json" && i + 1 < argc)
             json_path = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--baseline" && i + 1 < argc)
+            baseline_path = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--quick")
             quick = true;
     }
+    const Baseline baseline(baseline_path);
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir profiles;
-    qputenv("ODBCSYSINI", QFile::encodeName(profiles.path()));
+    // Nothing of the machine's own: the installer's files, the user's home and runtime folder
+    // are all in here, for this process and the programs it runs.
+    QTemporaryDir work;
+    const QByteArray work_path = QFile::encodeName(work.path());
+    QDir(work.path()).mkdir(QStringLiteral("system"));
+    qputenv("ODBCSYSINI", work_path + "/system");
+    qputenv("HOME", work_path);
+    QDir(work.path())
+        .mkdir(QStringLiteral("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", work_path + "/runtime");
     QApplication app(argc, argv);
     const Extension extension;
     ShowWatch watch;
     app.installEventFilter(&watch);
     QJsonObject results;
+    print_row(QStringLiteral("measure (medians)"), QStringLiteral("figure"),
+              baseline_path.isEmpty() ? QString() : QStringLiteral("earlier run"));
 
-    // Call-to-visible, new data source (no profile reads), against the floor.
+    // Call to visible, new data source (no profile reads), against the floor.
     const int rounds = quick ? 15 : 101;
     auto call_new = [&] { call_extension(extension, {}); };
     auto floor = [&] {
-        QDialog *dialog = new_floor_dialog();
+        const std::unique_ptr<QDialog> dialog(new_floor_dialog());
         dialog->exec();
-        delete dialog;
     };
-    time_to_visible(watch, 5, call_new); // warm-up of both
-    time_to_visible(watch, 5, floor);
+    for (int i = 0; i < 5; ++i) { // warm-up of both
+        watch.time_to_visible(call_new);
+        watch.time_to_visible(floor);
+    }
     std::vector<double> ext_times, floor_times;
     for (int i = 0; i < rounds; ++i) { // interleaved, so drift hits both alike
-        ext_times.push_back(time_to_visible(watch, 1, call_new)[0]);
-        floor_times.push_back(time_to_visible(watch, 1, floor)[0]);
+        ext_times.push_back(watch.time_to_visible(call_new));
+        floor_times.push_back(watch.time_to_visible(floor));
     }
-    const double ext_ms = median(ext_times), floor_ms = median(floor_times);
-    std::printf("%-44s %10s %10s %8s\n", "measure", "extension", "floor", "ratio");
-    std::printf("%-44s %8.3fms %8.3fms %8.3f\n", "call to visible (median)", ext_ms, floor_ms,
-                ext_ms / floor_ms);
-    results["call_to_visible"] = QJsonObject{{"extension_ms", ext_ms},
-                                             {"floor_ms", floor_ms},
-                                             {"ratio", ext_ms / floor_ms},
-                                             {"rounds", rounds},
-                                             {"goal_ratio", 1.10}};
+    results["call_to_visible"] =
+        pair_of(median(ext_times), median(floor_times), "extension_ms", "floor_ms", 1.05, rounds);
+    print_row(QStringLiteral("call to visible / bare QDialog, ratio (goal 1.05)"),
+              against(median(ext_times), median(floor_times)),
+              baseline.was("call_to_visible", "ratio"));
+
+    const QJsonObject own_host = host_of_its_own(quick ? 3 : 7, rounds);
+    results["host_of_its_own"] = own_host;
+    print_row(QStringLiteral("the same in a host of its own (goal 1.10)"),
+              against(own_host["extension_ms"].toDouble(), own_host["floor_ms"].toDouble()),
+              baseline.was("host_of_its_own", "ratio"));
+
+    // The whole process, from start to exit, against a minimal Qt program.
+    const QByteArray dsn_setup = DSN_SETUP_PATH;
+    const QByteArray library = "--library=" QBZETEXT_LIBRARY_PATH;
+    qputenv("ODBCINI", work_path + "/odbc.ini");
+    const int process_samples = quick ? 5 : 21;
+    std::vector<double> dsn_setup_times, minimal_times;
+    for (int i = 0; i <= process_samples; ++i) {
+        const double ours = run_process_ms({dsn_setup, "--offscreen", "--accept", library});
+        const double minimal = run_process_ms({FLOOR_PROGRAM_PATH});
+        if (i > 0) { // the first of each fills the page cache
+            dsn_setup_times.push_back(ours);
+            minimal_times.push_back(minimal);
+        }
+    }
+    results["process"] = pair_of(median(dsn_setup_times), median(minimal_times), "dsn_setup_ms",
+                                 "minimal_qt_ms", 1.15, process_samples);
+    print_row(QStringLiteral("dsn-setup --offscreen --accept / minimal Qt (goal 1.15)"),
+              against(median(dsn_setup_times), median(minimal_times)),
+              baseline.was("process", "ratio"));
+
+    // --write against the read-only run of the same data source, the file laid anew each time.
+    QJsonObject writing;
+    for (const int sections : {10, 100, 1000}) {
+        const QString path = work.filePath(QStringLiteral("odbc.ini"));
+        const QByteArray text = profile_with_sections(sections);
+        const QByteArray dsn = "--dsn=dsn" + QByteArray::number(sections / 2);
+        const int samples = quick ? 3 : 9;
+        std::vector<double> read_only, written;
+        for (int i = 0; i <= samples; ++i) {
+            write_file(path, text);
+            const double reading =
+                run_process_ms({dsn_setup, "--offscreen", "--accept", dsn, library});
+            write_file(path, text);
+            const double writing_ms =
+                run_process_ms({dsn_setup, "--offscreen", "--accept", "--write", dsn, library});
+            if (i > 0) {
+                read_only.push_back(reading);
+                written.push_back(writing_ms);
+            }
+        }
+        const QString key = QString::number(sections);
+        writing[key] = pair_of(median(written), median(read_only), "write_ms", "read_only_ms",
+                               sections == 1000 ? 1.25 : 0, samples);
+        print_row(QStringLiteral("--write / read-only, %1 sections%2")
+                      .arg(sections)
+                      .arg(sections == 1000 ? QStringLiteral(" (goal 1.25)") : QString()),
+                  against(median(written), median(read_only)),
+                  baseline.was("write", key + QStringLiteral("/ratio")));
+    }
+    results["write"] = writing;
 
     // One call of a data source whose seven settings all come from odbc.ini. Each round reads
     // another section, since the installer keeps what it read for a while.
-    QJsonArray loading;
+    QJsonObject loading;
     for (const int sections : {10, 1000, 10000}) {
-        const QString path = profiles.filePath(QStringLiteral("odbc-%1.ini").arg(sections));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(profile_with_sections(sections));
-        file.close();
+        const QString path = work.filePath(QStringLiteral("odbc-%1.ini").arg(sections));
+        write_file(path, profile_with_sections(sections));
         qputenv("ODBCINI", QFile::encodeName(path));
         const int samples = std::min(sections, quick ? 5 : 9);
         std::vector<double> times;
@@ -168,16 +259,16 @@ int main(int argc, char **argv)
             call_extension(extension, {{"DSN", dsn}});
             times.push_back(clock.nsecsElapsed() / 1e6);
         }
-        const double ms = median(times);
-        std::printf(
-            "%-44s %8.3fms\n",
-            qPrintable(QStringLiteral("call, all from odbc.ini of %1 sections").arg(sections)), ms);
-        loading.append(QJsonObject{{"sections", sections}, {"call_ms", ms}, {"samples", samples}});
+        const QString key = QString::number(sections);
+        loading[key] = QJsonObject{{"call_ms", median(times)}, {"samples", samples}};
+        print_row(QStringLiteral("one call, all from odbc.ini of %1 sections").arg(sections),
+                  ms(median(times)),
+                  baseline.was("loading_from_odbc_ini", key + "/call_ms", " ms"));
     }
     results["loading_from_odbc_ini"] = loading;
 
     // Memory: resident size per call over many calls, OK and Cancel in turn, after a warm-up.
-    qputenv("ODBCINI", QFile::encodeName(profiles.filePath("odbc-10.ini")));
+    qputenv("ODBCINI", QFile::encodeName(work.filePath("odbc-10.ini")));
     const int warm_up = quick ? 50 : 200, calls = quick ? 200 : 1000;
     auto call_mixed = [&](int i) {
         watch.accept = i % 2 == 0;
@@ -190,12 +281,14 @@ int main(int argc, char **argv)
         call_mixed(i);
     const long after = rss_kib();
     const double per_call = double(after - before) / calls;
-    std::printf("%-44s %8.3fKiB (%ld KiB over %d calls)\n", "RSS growth per call", per_call,
-                after - before, calls);
     results["memory"] = QJsonObject{{"rss_before_kib", double(before)},
                                     {"rss_after_kib", double(after)},
                                     {"calls", calls},
                                     {"growth_per_call_kib", per_call}};
+    print_row(
+        QStringLiteral("resident memory per call, %1 calls").arg(calls),
+        QStringLiteral("%1 KiB (%2 KiB over them)").arg(per_call, 0, 'f', 3).arg(after - before),
+        baseline.was("memory", "growth_per_call_kib", " KiB"));
 
     if (!json_path.isEmpty()) {
         QFile out(json_path);
