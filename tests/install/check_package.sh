@@ -34,12 +34,16 @@ copy_tree() {
 
 major=${version%%.*}
 next=$((major + 1))
+next_version=$next.0.0
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+libdir="usr/lib/$triplet"
 # The next SONAME, as its maintainer would make it: a changelog entry of the next major version,
 # and the library packages and their files renamed for it.
 copy_tree "$work/next/qbzetext"
 (
     cd "$work/next/qbzetext/debian"
-    { printf 'qbzetext (%s.0.0) unstable; urgency=medium\n\n  * The next SONAME.\n\n' "$next"
+    { printf 'qbzetext (%s) unstable; urgency=medium\n\n  * The next SONAME.\n\n' "$next_version"
       printf ' -- Quillbay <support@quillbay.invalid>  Wed, 23 Dec 2026 18:00:00 +0000\n\n'
       cat changelog; } >changelog.next
     mv changelog.next changelog
@@ -70,11 +74,17 @@ for log in "$work/build.log" "$work/next/build.log"; do
 done
 grep -qE 'tests passed|Built target tst_|Built target minimal_host' "$work/next/build.log" &&
     fail "the nocheck build built or ran tests"
+# The changelog's version is the one every file states.
+packaged_file() {
+    dpkg-deb --fsys-tarfile "$work/next/${1}_${next_version}_$arch.deb" | tar -xO "./$2" 2>/dev/null ||
+        true
+}
+packaged_file dsn-setup usr/share/man/man1/dsn-setup.1.gz | gzip -dc 2>/dev/null | head -n1 |
+    grep -qF "\"qbzetext $next_version\"" || fail "the manual page does not name version $next_version"
+packaged_file qbzetext-dev "$libdir/pkgconfig/qbzetext.pc" |
+    grep -qx "Version: $next_version" || fail "qbzetext.pc does not state version $next_version"
 
 changes=$(ls "$work"/qbzetext_*.changes)
-arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-libdir="usr/lib/$triplet"
 
 echo "# lintian --pedantic"
 lintian --pedantic --info --display-experimental --fail-on error,warning \
@@ -228,7 +238,7 @@ install_into_database "$arch" $(for p in "${multiarch_same[@]}"; do deb "$p"; do
 install_into_database "$other_arch beside $arch" \
     $(for p in "${multiarch_same[@]}"; do echo "$work/other/$p.deb"; done)
 install_into_database "SONAME $next beside $major" \
-    $(for p in libqbzetext libqbsupp libqbzetsetup; do deb "$p$next" "$work/next" "$next.0.0"; done)
+    $(for p in libqbzetext libqbsupp libqbzetsetup; do deb "$p$next" "$work/next" "$next_version"; done)
 installed=$(dpkg-query --admindir="$database/var/lib/dpkg" -W \
     -f='${db:Status-Abbrev}${binary:Package}\n' | grep -c '^ii ') || true
 [ "$installed" = 11 ] || fail "$installed of 11 packages installed in the dpkg database"
