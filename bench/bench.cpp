@@ -62,9 +62,12 @@ QString ms(double value)
     return QStringLiteral("%1 ms").arg(value, 0, 'f', 3);
 }
 
-QString against(double ours, double floor)
+// The ratio where it is not that of the two medians given.
+QString against(double ours, double floor, double ratio = 0)
 {
-    return QStringLiteral("%1 / %2 = %3").arg(ms(ours), ms(floor)).arg(ours / floor, 0, 'f', 3);
+    return QStringLiteral("%1 / %2 = %3")
+        .arg(ms(ours), ms(floor))
+        .arg(ratio > 0 ? ratio : ours / floor, 0, 'f', 3);
 }
 
 QJsonObject pair_of(double ours_ms, double floor_ms, const char *ours, const char *floor,
@@ -189,7 +192,8 @@ int main(int argc, char **argv)
     const QJsonObject own_host = host_of_its_own(quick ? 3 : 7, rounds);
     results["host_of_its_own"] = own_host;
     print_row(QStringLiteral("the same in a host of its own (goal 1.10)"),
-              against(own_host["extension_ms"].toDouble(), own_host["floor_ms"].toDouble()),
+              against(own_host["extension_ms"].toDouble(), own_host["floor_ms"].toDouble(),
+                      own_host["ratio"].toDouble()),
               baseline.was("host_of_its_own", "ratio"));
 
     // The whole process, from start to exit, against a minimal Qt program.
