@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Runs the shell blocks of the README and the guides as a reader would, against an install of
-# the build into a throwaway prefix that stands in for /usr/local. The comment line before each
-# block says whether it runs here:
+# Runs the shell blocks of the README and the guides as a reader would, in a throwaway prefix
+# that stands in for /usr/local. The comment line before each block says whether it runs here:
 #   <!-- docs-test: runs -->
+#   <!-- docs-test: runs, builds the tree -->
 #   <!-- docs-test: skipped, REASON -->
-# A block without either fails, so that every new block gets a decision.
-# Usage: doc_blocks.sh SOURCE_DIR BUILD_DIR
+# A block without one of them fails, so that every new block gets a decision.
+# Usage: doc_blocks.sh SOURCE_DIR BUILD_DIR   the prefix is an install of BUILD_DIR, which is
+#                                             also build/, and the blocks that build are left out
+#        doc_blocks.sh SOURCE_DIR --building  the blocks that build and install the tree run too
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
-build_dir=$(cd "$2" && pwd)
+building=false
+[ "$2" = --building ] && building=true
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 # The blocks name paths from the top of the tree: a tree of links to the sources, where whatever
 # a block writes stays in the throwaway folder, and build/ is the build that was installed.
@@ -22,7 +24,11 @@ for entry in "$source_dir"/* "$source_dir"/.[!.]*; do
     case $(basename "$entry") in build* | .git) continue ;; esac
     ln -s "$entry" "$tree/"
 done
-ln -s "$build_dir" "$tree/build"
+if ! $building; then
+    build_dir=$(cd "$2" && pwd)
+    cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+    ln -s "$build_dir" "$tree/build"
+fi
 
 # Writes each block of FILE as block-N.sh into DIR, with its mark and line in block-N.info.
 extract_blocks() {
@@ -51,6 +57,13 @@ for doc in "$source_dir"/README.md "$source_dir"/CONTRIBUTING.md "$source_dir"/d
         [ -e "$info" ] || continue
         IFS=$'\t' read -r line mark <"$info"
         block=${info%.info}.sh
+        if [ "$mark" = '<!-- docs-test: runs, builds the tree -->' ]; then
+            if $building; then
+                mark='<!-- docs-test: runs -->'
+            else
+                mark='<!-- docs-test: skipped, builds the tree (doc_blocks_building runs it) -->'
+            fi
+        fi
         case $mark in
         '<!-- docs-test: runs -->')
             sed -i "s|/usr/local|$prefix|g" "$block"
