@@ -102,9 +102,21 @@ double measured_scale(const QList<QWidget *> &placed)
     return scale;
 }
 
+// What of a font decides the size of its texts, read field by field: QFont::key() would format
+// them all into a string first, which took most of this signature's time.
+size_t metrics_signature(const QFont &font)
+{
+    return qHashMulti(0, font.family(), font.families(), font.styleName(), font.pointSizeF(),
+                      font.pixelSize(), int(font.weight()), int(font.style()), font.stretch(),
+                      int(font.styleHint()), int(font.styleStrategy()), font.fixedPitch(),
+                      int(font.hintingPreference()), int(font.letterSpacingType()),
+                      font.letterSpacing(), font.wordSpacing(), int(font.capitalization()),
+                      font.kerning());
+}
+
 // What measured_scale reads that can change while the process runs, in one number: each
 // measured widget's font and style, the spin boxes' locale and the screen's resolution. The
-// texts and boxes are the dialog's own constants. A font's key and a style's name are hashed
+// texts and boxes are the dialog's own constants. A font's fields and a style's name are hashed
 // once for each distinct one; the widgets of one dialog mostly share them.
 size_t fit_signature(const QList<QWidget *> &placed)
 {
@@ -121,7 +133,7 @@ size_t fit_signature(const QList<QWidget *> &placed)
         if (font < 0) {
             font = fonts.size();
             fonts << widget->font();
-            add(widget->font().key());
+            add(metrics_signature(widget->font()));
         }
         qsizetype style = styles.indexOf(widget->style());
         if (style < 0) {
