@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -216,19 +217,28 @@ int main(int argc, char **argv)
               against(median(dsn_setup_times), median(minimal_times)),
               baseline.was("process", "ratio"));
 
-    // --write against the read-only run of the same data source, the file laid anew each time.
+    // --write against the read-only run of the same data source, each run on a file of its own,
+    // all laid before the runs: a writer waits for a file changed a moment ago to settle, as a
+    // program that rewrites it in place may be between truncating and writing it.
     QJsonObject writing;
     for (const int sections : {10, 100, 1000}) {
-        const QString path = work.filePath(QStringLiteral("odbc.ini"));
         const QByteArray text = profile_with_sections(sections);
         const QByteArray dsn = "--dsn=dsn" + QByteArray::number(sections / 2);
         const int samples = quick ? 3 : 9;
+        const auto file_of = [&](const char *run, int i) {
+            return work.filePath(QStringLiteral("%1-%2-%3.ini").arg(run).arg(sections).arg(i));
+        };
+        for (int i = 0; i <= samples; ++i) {
+            write_file(file_of("read", i), text);
+            write_file(file_of("write", i), text);
+        }
+        QThread::msleep(500);
         std::vector<double> read_only, written;
         for (int i = 0; i <= samples; ++i) {
-            write_file(path, text);
+            qputenv("ODBCINI", QFile::encodeName(file_of("read", i)));
             const double reading =
                 run_process_ms({dsn_setup, "--offscreen", "--accept", dsn, library});
-            write_file(path, text);
+            qputenv("ODBCINI", QFile::encodeName(file_of("write", i)));
             const double writing_ms =
                 run_process_ms({dsn_setup, "--offscreen", "--accept", "--write", dsn, library});
             if (i > 0) {
