@@ -218,8 +218,8 @@ int main(int argc, char **argv)
               baseline.was("process", "ratio"));
 
     // --write against the read-only run of the same data source, each run on a file of its own,
-    // all laid before the runs: a writer waits for a file changed a moment ago to settle, as a
-    // program that rewrites it in place may be between truncating and writing it.
+    // all laid before the runs, so that no run meets a file changed a moment ago (which the
+    // writer may treat as one another program is still writing) or a flush still pending.
     QJsonObject writing;
     for (const int sections : {10, 100, 1000}) {
         const QByteArray text = profile_with_sections(sections);
