@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -22,6 +24,8 @@ private slots:
     void gives_up_on_a_lock_held_too_long();
     void builds_on_what_an_unlocked_writer_wrote();
     void never_builds_on_a_file_caught_halfway();
+    void keeps_what_is_written_into_the_replaced_file_data();
+    void keeps_what_is_written_into_the_replaced_file();
 };
 
 void GuardedWrite::gives_up_on_a_lock_held_too_long_data()
@@ -121,6 +125,72 @@ void GuardedWrite::never_builds_on_a_file_caught_halfway()
     QVERIFY2(result.succeeded(), qPrintable(result.message));
     QCOMPARE(edits, 3);
     QCOMPARE(read_file(file), whole + "[ours]\n");
+}
+
+enum class Finish { during_read_back, later, after_the_wait };
+Q_DECLARE_METATYPE(Finish)
+
+void GuardedWrite::keeps_what_is_written_into_the_replaced_file_data()
+{
+    QTest::addColumn<Finish>("finish"); // when the in-place writer writes and closes the file
+    QTest::newRow("while the writer reads back") << Finish::during_read_back;
+    QTest::newRow("once the writer has read back") << Finish::later;
+    QTest::newRow("only once the writer has given up") << Finish::after_the_wait;
+}
+
+// That writer has truncated the file, and writes it only once this writer has read it (empty)
+// and renamed its edit over it: the edit is made again on what it wrote, or the writer says
+// that it may be missing; never a success with the other program's sections gone.
+void GuardedWrite::keeps_what_is_written_into_the_replaced_file()
+{
+    QFETCH(Finish, finish);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray theirs = "[a]\nk=1\n[theirs]\n";
+    write_file(file, "[a]\nk=1\n");
+    int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_TRUNC);
+    QVERIFY(writer >= 0);
+    auto write_and_close = [&] {
+        QCOMPARE(::write(writer, theirs.constData(), size_t(theirs.size())),
+                 ssize_t(theirs.size()));
+        ::close(writer);
+        writer = -1;
+    };
+    std::thread late;
+    if (finish == Finish::later)
+        late = std::thread([&] {
+            std::this_thread::sleep_for(300ms);
+            write_and_close();
+        });
+    LockWait wait;
+    wait.give_up_after = finish == Finish::after_the_wait ? 300ms : 20s;
+    const odbc_ini::WriteResult result = odbc_ini::guarded_write(
+        QFile::encodeName(file),
+        [](const QByteArray &old, QString *) -> std::optional<QByteArray> {
+            return old + "[ours]\n";
+        },
+        [&] {
+            if (finish == Finish::during_read_back && writer >= 0)
+                write_and_close();
+            return QString();
+        },
+        wait);
+    if (late.joinable())
+        late.join();
+
+    if (finish == Finish::after_the_wait) {
+        write_and_close();
+        QCOMPARE(result.file, odbc_ini::WriteResult::File::not_verified);
+        QCOMPARE(result.message,
+                 QStringLiteral("another program wrote to %1 while it was replaced, and what it "
+                                "wrote may not be in it; look at the file before writing it again")
+                     .arg(file));
+        QCOMPARE(read_file(file), QByteArray("[ours]\n"));
+        return;
+    }
+    QVERIFY2(result.succeeded(), qPrintable(result.message));
+    QCOMPARE(read_file(file), theirs + "[ours]\n");
 }
 
 QTEST_APPLESS_MAIN(GuardedWrite)
