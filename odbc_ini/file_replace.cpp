@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -188,6 +189,31 @@ QString flush_folder(const QByteArray &path)
     return {};
 }
 
+// How long a file changed just now must stay unchanged before a read of it counts: far longer
+// than an in-place writer takes from truncating the file to writing it, short enough to go
+// unnoticed by a person.
+constexpr std::chrono::milliseconds settle_time{50};
+
+// Whether the file, last seen as *status, was changed longer than settle_time ago, or stays
+// unchanged (*status updated) until it was; a change time ahead of the clock counts as now.
+bool settled(int fd, struct stat *status)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = std::chrono::seconds(now.tv_sec - status->st_ctim.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - status->st_ctim.tv_nsec);
+    if (age >= settle_time)
+        return true;
+    std::this_thread::sleep_for(age > age.zero() ? settle_time - age : settle_time);
+    struct stat later;
+    if (::fstat(fd, &later) != 0)
+        return false;
+    const bool unchanged =
+        same_time(later.st_ctim, status->st_ctim) && later.st_size == status->st_size;
+    *status = later;
+    return unchanged;
+}
+
 } // namespace
 
 QByteArray resolve_links(const QByteArray &path, QString *error)
@@ -223,15 +249,21 @@ QByteArray resolve_links(const QByteArray &path, QString *error)
 FileContent read_file_content(const QByteArray &path, QString *error)
 {
     error->clear();
-    FileContent content;
     const UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno != ENOENT)
             *error = QStringLiteral("cannot read %1: %2").arg(describe(path), system_error(errno));
-        return content;
+        return {};
     }
+    return read_open_file(fd.get(), path, error);
+}
+
+FileContent read_open_file(int fd, const QByteArray &path, QString *error)
+{
+    error->clear();
+    FileContent content;
     struct stat status;
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         *error = QStringLiteral("%1 is not a regular file").arg(describe(path));
         return content;
     }
@@ -239,26 +271,29 @@ FileContent read_file_content(const QByteArray &path, QString *error)
     content.identity = {status.st_dev, status.st_ino};
     // A program that rewrites the file in place (unixODBC's writer truncates it and writes it
     // anew) may be halfway through: a read counts when the file's change time and size stayed
-    // the same across it.
+    // the same across it, and, for a file changed just now, for a short while after it too,
+    // since such a writer may be between its truncation and its writing.
     for (int attempt = 0; attempt < 100; ++attempt) {
         content.bytes.clear();
-        if (!read_all(fd.get(), &content.bytes)) {
+        if (::lseek(fd, 0, SEEK_SET) < 0 || !read_all(fd, &content.bytes)) {
             *error = QStringLiteral("cannot read %1: %2").arg(describe(path), system_error(errno));
             return content;
         }
         struct stat after;
-        if (::fstat(fd.get(), &after) != 0) {
+        if (::fstat(fd, &after) != 0) {
             *error =
                 QStringLiteral("cannot look at %1: %2").arg(describe(path), system_error(errno));
             return content;
         }
-        if (same_time(after.st_ctim, status.st_ctim) && after.st_size == content.bytes.size()) {
-            content.changed = after.st_ctim;
+        const bool still =
+            same_time(after.st_ctim, status.st_ctim) && after.st_size == content.bytes.size();
+        status = after;
+        if (still && settled(fd, &status)) {
+            content.changed = status.st_ctim;
             return content;
         }
-        status = after;
-        ::lseek(fd.get(), 0, SEEK_SET);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!still)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     *error = QStringLiteral("%1 keeps changing while it is read").arg(describe(path));
     return content;
@@ -336,6 +371,17 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
              "give the new file the mode of", path);
     }
     step(error.isEmpty() && ::fsync(fd.get()) == 0, "flush to disk", temporary);
+    // Kept open for reading only from here on: a descriptor for writing is what tells a program
+    // still writing into a file that was renamed over, and this one may be renamed over next.
+    // Nobody else knows the name yet, so the lock cannot be lost in between.
+    if (error.isEmpty()) {
+        UniqueFd reading(::open(temporary.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        step(reading.valid(), "open", temporary);
+        if (reading.valid()) {
+            fd = std::move(reading);
+            ::flock(fd.get(), LOCK_EX);
+        }
+    }
     auto give_up = [&](Replacement::Result result, const QString &why) {
         ::unlink(temporary.constData());
         return failed(result, why);
@@ -362,6 +408,7 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
     outcome.identity = {new_status.st_dev, new_status.st_ino};
     outcome.changed = new_status.st_ctim;
     outcome.new_file = std::move(fd);
+    outcome.replaced_file = std::move(old);
     outcome.error = flush_folder(path);
     outcome.result = outcome.error.isEmpty() ? Replacement::Result::replaced
                                              : Replacement::Result::replaced_not_flushed;
@@ -385,4 +432,31 @@ Replacement remove_file(const QByteArray &path, const FileContent &expected)
     outcome.result = outcome.error.isEmpty() ? Replacement::Result::replaced
                                              : Replacement::Result::replaced_not_flushed;
     return outcome;
+}
+
+Writers wait_for_writers(int fd, const QByteArray &path, const LockWait &wait)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    bool noticed = false;
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            return Writers::none;
+        }
+        if (errno != EAGAIN)
+            return Writers::unknown;
+        const auto waited = Clock::now() - start;
+        if (waited >= wait.give_up_after)
+            return Writers::stayed;
+        if (waited >= wait.notice_after && !noticed) {
+            noticed = true;
+            if (wait.notice)
+                wait.notice(QStringLiteral("waiting for another program to finish writing %1")
+                                .arg(describe(path)));
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds{50});
+    }
 }

@@ -2,6 +2,7 @@
 // of its new content, whatever happens to the program or the machine meanwhile.
 #pragma once
 
+#include "file_lock.h"
 #include "unique_fd.h"
 
 #include <QByteArray>
@@ -36,6 +37,9 @@ QByteArray resolve_links(const QByteArray &path, QString *error);
 // error tells why the file cannot be read (it is a folder, say, or keeps changing).
 FileContent read_file_content(const QByteArray &path, QString *error);
 
+// The same for a file already open for reading; path only names it in error.
+FileContent read_open_file(int fd, const QByteArray &path, QString *error);
+
 struct Replacement
 {
     enum class Result {
@@ -50,6 +54,9 @@ struct Replacement
     timespec changed{};    // its change time once renamed
     // The new file, locked exclusively since before the rename, for the caller to hold on to.
     UniqueFd new_file;
+    // The file replaced, open for reading: a program that had it open for writing (one that
+    // rewrites it in place) may still write into it after the rename.
+    UniqueFd replaced_file;
 };
 
 // Writes content to a new file in path's folder (never readable by more than the old file),
@@ -63,3 +70,14 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
 
 // Removes path while it is still expected (checked just before).
 Replacement remove_file(const QByteArray &path, const FileContent &expected);
+
+enum class Writers {
+    none,    // nobody has the file open for writing
+    stayed,  // somebody still had it open for writing when the wait ran out
+    unknown, // the file system, or the file's owner, does not say
+};
+
+// Waits, at most as long as wait says, until no program has the open file fd open for writing.
+// Asks for a read lease, which the kernel grants only then: meant for a file nobody can open
+// anew (one that was renamed over), since opening a leased file would signal this process.
+Writers wait_for_writers(int fd, const QByteArray &path, const LockWait &wait);

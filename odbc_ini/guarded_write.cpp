@@ -18,6 +18,21 @@ using Result = Replacement::Result;
 // one's reading and its rename before this one gives up.
 constexpr int attempts = 5;
 
+bool same_file(const FileContent &a, const FileContent &b)
+{
+    return a.exists == b.exists && a.identity == b.identity &&
+           a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec &&
+           a.bytes == b.bytes;
+}
+
+// Whether the open file holds just bytes. Its change time moved when it was unlinked.
+bool still_holds(int fd, const QByteArray &bytes)
+{
+    QByteArray now(bytes.size() + 1, '\0');
+    const ssize_t got = ::pread(fd, now.data(), size_t(now.size()), 0);
+    return got == bytes.size() && now.startsWith(bytes);
+}
+
 } // namespace
 
 WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBack &read_back,
@@ -30,6 +45,14 @@ WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBa
                                           "was: %2")
                                .arg(shown, why)};
     };
+    // The edit is in place, but another program's text may not be: never reported as success.
+    auto lost_late = [&] {
+        return WriteResult{WriteResult::File::not_verified,
+                           QStringLiteral("another program wrote to %1 while it was replaced, "
+                                          "and what it wrote may not be in it; look at the file "
+                                          "before writing it again")
+                               .arg(shown)};
+    };
     QString error;
     const QByteArray target = resolve_links(file, &error);
     if (!error.isEmpty())
@@ -41,34 +64,63 @@ WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBa
         return unchanged(QStringLiteral("cannot write it: %1")
                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
 
+    // What another program wrote into the file this one replaced, after this one read it; the
+    // next attempt builds on it, in place of the text of the file in place, this one's own.
+    std::optional<QByteArray> written_late;
+    FileContent ours;
+    FileLock lock;
     for (int attempt = 1;; ++attempt) {
         // Held across reading, editing and replacing, so that two writers never build on the
-        // same old file and one of them loses the other's section.
-        FileLock lock = FileLock::acquire(target, FileLock::Kind::exclusive, wait, &error);
-        if (!lock.held())
-            return unchanged(error);
-        const FileContent old = read_file_content(target, &error);
+        // same old file and one of them loses the other's section. Kept for an edit made again
+        // on a late write: the file in place is this writer's own, locked since its rename.
+        if (!written_late) {
+            lock.release();
+            lock = FileLock::acquire(target, FileLock::Kind::exclusive, wait, &error);
+            if (!lock.held())
+                return unchanged(error);
+        }
+        const FileContent in_place = read_file_content(target, &error);
         if (!error.isEmpty())
             return unchanged(error);
-        const std::optional<QByteArray> edited = edit(old.bytes, &error);
+        if (written_late && !same_file(in_place, ours))
+            return lost_late();
+        const QByteArray old_text = written_late ? *written_late : in_place.bytes;
+        const std::optional<QByteArray> edited = edit(old_text, &error);
         if (!edited)
-            return unchanged(error);
-        if (old.exists && *edited == old.bytes) {
+            return written_late ? lost_late() : unchanged(error);
+        if (in_place.exists && *edited == in_place.bytes) {
             const QString mismatch = read_back();
             return mismatch.isEmpty() ? WriteResult{WriteResult::File::written, {}}
                                       : unchanged(mismatch);
         }
 
-        Replacement written = replace_file(target, *edited, old);
+        Replacement written = replace_file(target, *edited, in_place);
+        if (written.result == Result::changed_meanwhile && written_late)
+            return lost_late();
         if (written.result == Result::changed_meanwhile && attempt < attempts)
             continue; // build on what the other program wrote
         if (written.result == Result::failed || written.result == Result::changed_meanwhile)
             return unchanged(written.error);
-        const FileContent ours{true, written.identity, written.changed, *edited};
+        ours = {true, written.identity, written.changed, *edited};
+        const UniqueFd replaced = std::move(written.replaced_file);
         lock.hold_also(std::move(written.new_file));
         const QString not_flushed = written.error;
 
         const QString mismatch = read_back();
+        // A program that rewrites the file in place and had it open already writes into the
+        // replaced file, where nobody would read it again, until it closes it. A wait that runs
+        // out leaves that in doubt; where the kernel cannot tell, what it wrote so far counts.
+        const Writers writers =
+            replaced.valid() ? wait_for_writers(replaced.get(), target, wait) : Writers::none;
+        if (writers == Writers::stayed)
+            return lost_late();
+        if (replaced.valid() && !still_holds(replaced.get(), in_place.bytes)) {
+            const FileContent late = read_open_file(replaced.get(), target, &error);
+            if (!error.isEmpty() || attempt == attempts)
+                return lost_late();
+            written_late = late.bytes;
+            continue;
+        }
         if (mismatch.isEmpty()) {
             if (not_flushed.isEmpty())
                 return {WriteResult::File::written, {}};
@@ -78,7 +130,7 @@ WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBa
                         .arg(shown, not_flushed)};
         }
         Replacement put_back =
-            old.exists ? replace_file(target, old.bytes, ours) : remove_file(target, ours);
+            in_place.exists ? replace_file(target, old_text, ours) : remove_file(target, ours);
         lock.hold_also(std::move(put_back.new_file));
         switch (put_back.result) {
         case Result::replaced:
