@@ -5,18 +5,18 @@
 #include "dialog_watch.h"
 #include "extension_library.h"
 #include "help_text.h"
+#include "host_call.h"
 #include "options.h"
 #include "platform/qt_platform.h"
 #include "standard_output.h"
 #include "storable_text.h"
-
-#include "qbsupp.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,14 +56,11 @@ QByteArray attribute_string(const Options &options)
     return text + '\0';
 }
 
-using ListHandle = std::unique_ptr<qbsupp_list, decltype(&qbsupp_list_free)>;
-
-Pairs appended_pairs(const qbsupp_list *list)
+Pairs appended_pairs(const std::vector<host_call::Pair> &appended)
 {
     Pairs pairs;
-    for (size_t i = 0; i < qbsupp_list_pair_count(list); ++i)
-        pairs.append({QByteArray(qbsupp_list_pair_key(list, i)),
-                      QByteArray(qbsupp_list_pair_value(list, i))});
+    for (const host_call::Pair &pair : appended)
+        pairs.append({QByteArray::fromStdString(pair.key), QByteArray::fromStdString(pair.value)});
     return pairs;
 }
 
@@ -101,12 +98,6 @@ QString print_pairs(const Pairs &pairs)
 int call_extension(const Options &options, const ExtensionLibrary &extension,
                    const DialogScript *script)
 {
-    const ListHandle list(qbsupp_list_create(attribute_string(options).constData()),
-                          qbsupp_list_free);
-    if (!list)
-        return fail(output_error, QStringLiteral("out of memory"));
-    const uint32_t record[2] = {0, 0};
-
     // A new data source reads nothing of the store. The guard is let go as the dialog shows, so
     // that writers wait no longer than the reading.
     QString lock_error;
@@ -116,11 +107,14 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
     if (!reading)
         return fail(output_error, lock_error);
     const DialogWatch watch([&reading] { reading->release(); });
-    const int32_t result = extension.complete_info(list.get(), nullptr, nullptr, nullptr, record);
+    const host_call::Result call =
+        host_call::call(extension.complete_info, attribute_string(options).toStdString());
     reading->release();
+    if (!call.called)
+        return fail(output_error, QStringLiteral("out of memory"));
     if (script && !script->error().isEmpty())
         return fail(output_error, script->error());
-    if (result != QBZETEXT_APPENDED) {
+    if (call.code != QBZETEXT_APPENDED) {
         if (!watch.shown())
             return fail(usage_error, QStringLiteral("no dialog could be shown: the setup "
                                                     "extension returned without one"));
@@ -129,7 +123,7 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
 
     // The file first: a standard output that cannot be written must not cost the settings.
     // The pairs are printed even when the write failed, so that nothing typed is lost.
-    const Pairs pairs = appended_pairs(list.get());
+    const Pairs pairs = appended_pairs(call.pairs);
     const QString write_error =
         options.write ? store_pairs(*options.dsn, pairs, complain) : QString();
     const QString print_error = print_pairs(pairs);

@@ -1,10 +1,7 @@
 #include "extension_call.h"
 
 #include "extension_library.h"
-#include "qbsupp.h"
-
-#include <memory>
-#include <string>
+#include "host_call.h"
 
 namespace setup {
 
@@ -20,17 +17,12 @@ ExtensionResult run_extension(const Attributes &attributes)
     if (!complete_info)
         return result;
     result.loaded = true;
-    const std::unique_ptr<qbsupp_list, decltype(&qbsupp_list_free)> list(
-        qbsupp_list_create(attribute_string(attributes).c_str()), qbsupp_list_free);
-    if (!list)
-        return result;
-    const uint32_t record[2] = {0, 0};
-    if (complete_info(list.get(), nullptr, nullptr, nullptr, record) != QBZETEXT_APPENDED)
+    const host_call::Result call = host_call::call(complete_info, attribute_string(attributes));
+    if (call.code != QBZETEXT_APPENDED)
         return result;
     Attributes pairs;
-    for (size_t i = 0; i < qbsupp_list_pair_count(list.get()); ++i)
-        pairs.push_back(
-            {qbsupp_list_pair_key(list.get(), i), qbsupp_list_pair_value(list.get(), i)});
+    for (const host_call::Pair &pair : call.pairs)
+        pairs.push_back({pair.key, pair.value});
     result.pairs = std::move(pairs);
     return result;
 }

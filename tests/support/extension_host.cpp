@@ -1,17 +1,27 @@
 #include "extension_host.h"
 
+#include "host_call.h"
+
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-AttributeList::AttributeList(const Attributes &attributes) : list_(nullptr)
+namespace {
+
+QByteArray attribute_string(const Attributes &attributes)
 {
     QByteArray text;
     for (const auto &[key, value] : attributes)
         text += key + '=' + value + '\0';
-    text += '\0';
-    list_ = qbsupp_list_create(text.constData());
+    return text + '\0';
+}
+
+} // namespace
+
+AttributeList::AttributeList(const Attributes &attributes)
+    : list_(qbsupp_list_create(attribute_string(attributes).constData()))
+{
 }
 
 AttributeList AttributeList::from_string(const QByteArray &attribute_string)
@@ -81,8 +91,10 @@ char *Extension::config_name() const
 
 Outcome call_extension(const Extension &extension, const Attributes &attributes)
 {
-    const AttributeList list(attributes);
-    const uint32_t record[2] = {0, 0};
-    const int32_t result = extension.complete_info(list.handle(), record);
-    return {result, list.pairs()};
+    const host_call::Result call =
+        host_call::call(extension.entry(), attribute_string(attributes).toStdString());
+    Outcome outcome{call.code, {}};
+    for (const host_call::Pair &pair : call.pairs)
+        outcome.pairs << QByteArray::fromStdString(pair.key + '=' + pair.value);
+    return outcome;
 }

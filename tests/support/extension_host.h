@@ -49,6 +49,7 @@ public:
     int32_t complete_info(void *attribute_list, const uint32_t *host_record = nullptr,
                           void *unused = nullptr) const;
     char *config_name() const;
+    qbzetext_complete_info_fn entry() const { return complete_info_; }
 
 private:
     void *handle_;
