@@ -47,11 +47,12 @@ WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBa
     };
     // The edit is in place, but another program's text may not be: never reported as success.
     auto lost_late = [&] {
-        return WriteResult{WriteResult::File::not_verified,
-                           QStringLiteral("another program wrote to %1 while it was replaced, "
-                                          "and what it wrote may not be in it; look at the file "
-                                          "before writing it again")
-                               .arg(shown)};
+        return WriteResult{
+            WriteResult::File::not_verified,
+            QStringLiteral("another program was writing to %1 while it was replaced, "
+                           "and what it wrote may not be in it; look at the file "
+                           "before writing it again")
+                .arg(shown)};
     };
     QString error;
     const QByteArray target = resolve_links(file, &error);

@@ -182,10 +182,11 @@ void GuardedWrite::keeps_what_is_written_into_the_replaced_file()
     if (finish == Finish::after_the_wait) {
         write_and_close();
         QCOMPARE(result.file, odbc_ini::WriteResult::File::not_verified);
-        QCOMPARE(result.message,
-                 QStringLiteral("another program wrote to %1 while it was replaced, and what it "
-                                "wrote may not be in it; look at the file before writing it again")
-                     .arg(file));
+        QCOMPARE(
+            result.message,
+            QStringLiteral("another program was writing to %1 while it was replaced, and what it "
+                           "wrote may not be in it; look at the file before writing it again")
+                .arg(file));
         QCOMPARE(read_file(file), QByteArray("[ours]\n"));
         return;
     }
