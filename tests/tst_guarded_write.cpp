@@ -127,15 +127,27 @@ void GuardedWrite::never_builds_on_a_file_caught_halfway()
     QCOMPARE(read_file(file), whole + "[ours]\n");
 }
 
-enum class Finish { during_read_back, later, after_the_wait };
+// When the in-place writer writes what it truncated, and closes it.
+enum class Finish {
+    during_read_back,
+    during_read_back_then_again, // and then rewrites the new file in place as well
+    later,
+    after_the_wait,
+};
 Q_DECLARE_METATYPE(Finish)
 
 void GuardedWrite::keeps_what_is_written_into_the_replaced_file_data()
 {
-    QTest::addColumn<Finish>("finish"); // when the in-place writer writes and closes the file
-    QTest::newRow("while the writer reads back") << Finish::during_read_back;
-    QTest::newRow("once the writer has read back") << Finish::later;
-    QTest::newRow("only once the writer has given up") << Finish::after_the_wait;
+    QTest::addColumn<Finish>("finish");
+    QTest::addColumn<QByteArray>("stored"); // what the file holds in the end
+    QTest::addColumn<bool>("sure");         // whether the write reports success
+    const QByteArray both = "[a]\nk=1\n[theirs]\n[ours]\n";
+    QTest::newRow("while the writer reads back") << Finish::during_read_back << both << true;
+    QTest::newRow("once the writer has read back") << Finish::later << both << true;
+    QTest::newRow("and once more in the new file")
+        << Finish::during_read_back_then_again << QByteArray("[again]\n") << false;
+    QTest::newRow("only once the writer has given up")
+        << Finish::after_the_wait << QByteArray("[ours]\n") << false;
 }
 
 // That writer has truncated the file, and writes it only once this writer has read it (empty)
@@ -144,6 +156,8 @@ void GuardedWrite::keeps_what_is_written_into_the_replaced_file_data()
 void GuardedWrite::keeps_what_is_written_into_the_replaced_file()
 {
     QFETCH(Finish, finish);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, sure);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString file = folder.filePath("odbc.ini");
@@ -171,27 +185,29 @@ void GuardedWrite::keeps_what_is_written_into_the_replaced_file()
             return old + "[ours]\n";
         },
         [&] {
-            if (finish == Finish::during_read_back && writer >= 0)
-                write_and_close();
+            if (writer < 0 || finish == Finish::later || finish == Finish::after_the_wait)
+                return QString();
+            write_and_close();
+            if (finish == Finish::during_read_back_then_again)
+                write_file(file, "[again]\n");
             return QString();
         },
         wait);
     if (late.joinable())
         late.join();
-
-    if (finish == Finish::after_the_wait) {
+    if (writer >= 0)
         write_and_close();
-        QCOMPARE(result.file, odbc_ini::WriteResult::File::not_verified);
-        QCOMPARE(
-            result.message,
-            QStringLiteral("another program was writing to %1 while it was replaced, and what it "
-                           "wrote may not be in it; look at the file before writing it again")
-                .arg(file));
-        QCOMPARE(read_file(file), QByteArray("[ours]\n"));
+
+    QCOMPARE(read_file(file), stored);
+    if (sure) {
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
         return;
     }
-    QVERIFY2(result.succeeded(), qPrintable(result.message));
-    QCOMPARE(read_file(file), theirs + "[ours]\n");
+    QCOMPARE(result.file, odbc_ini::WriteResult::File::not_verified);
+    QCOMPARE(result.message,
+             QStringLiteral("another program was writing to %1 while it was replaced, and what it "
+                            "wrote may not be in it; look at the file before writing it again")
+                 .arg(file));
 }
 
 QTEST_APPLESS_MAIN(GuardedWrite)
