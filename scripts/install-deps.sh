@@ -14,14 +14,14 @@ run_packages=(
 )
 
 # The test suite: format check, sanitizers and fuzzing, valgrind, the X server tests, the
-# Debian packages, the Windows sources and Wine.
+# Debian packages, and Wine for the Windows build's tests (whose compilers are --windows').
 test_packages=(
     binutils file git clang-format valgrind clang libclang-rt-14-dev
     xvfb xdotool weston qt6-wayland libiodbc2 iodbc qt6-gtk-platformtheme man-db locales
     qt6-translations-l10n
     x11-utils openbox wmctrl
     dpkg-dev debhelper lintian
-    g++-mingw-w64-x86-64 wine64 strace
+    wine64 strace
 )
 
 # Qt for Windows from Debian's source (scripts/qt-for-windows.sh) and the DLLs built with it;
