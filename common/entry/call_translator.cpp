@@ -78,12 +78,30 @@ bool host_speaks_qt_like(const QTranslator &qt_catalogue)
 namespace {
 
 // Read once: the user's language and the catalogues stay the same while the process runs.
-struct UserCatalogues
+// Installed as one translator that asks the extension's catalogue first, then Qt's, the order
+// two installed ones would be asked in: each installation and removal sends a LanguageChange
+// through the application, which looks up the layout direction through every translator and
+// walks all widgets, and one translator pays that half as often as two.
+class UserCatalogues : public QTranslator
 {
+public:
     QTranslator own;
     QTranslator qt;
     bool own_loaded = false;
     bool qt_loaded = false;
+    // Set for each call: not where the host speaks Qt's texts itself.
+    bool with_qt = false;
+
+    bool isEmpty() const override { return !own_loaded; }
+
+    QString translate(const char *context, const char *source, const char *disambiguation,
+                      int n) const override
+    {
+        QString text = own.translate(context, source, disambiguation, n);
+        if (text.isNull() && with_qt)
+            text = qt.translate(context, source, disambiguation, n);
+        return text;
+    }
 };
 
 UserCatalogues &user_catalogues(const QString &catalogues)
@@ -111,17 +129,13 @@ CallTranslator::CallTranslator(const QString &catalogues)
     if (!read.own_loaded)
         return;
     // Asked on each call: the host may install or remove its own between calls.
-    if (read.qt_loaded && !host_speaks_qt_like(read.qt) &&
-        QCoreApplication::installTranslator(&read.qt))
-        qt_ = &read.qt;
-    if (QCoreApplication::installTranslator(&read.own))
-        own_ = &read.own;
+    read.with_qt = read.qt_loaded && !host_speaks_qt_like(read.qt);
+    if (QCoreApplication::installTranslator(&read))
+        installed_ = &read;
 }
 
 CallTranslator::~CallTranslator()
 {
-    if (own_)
-        QCoreApplication::removeTranslator(own_);
-    if (qt_)
-        QCoreApplication::removeTranslator(qt_);
+    if (installed_)
+        QCoreApplication::removeTranslator(installed_);
 }

@@ -44,6 +44,5 @@ public:
 
 private:
     // Null where nothing was installed.
-    QTranslator *own_ = nullptr;
-    QTranslator *qt_ = nullptr;
+    QTranslator *installed_ = nullptr;
 };
