@@ -239,6 +239,7 @@ private slots:
     void pages_spoken();
     void pairs_stay_as_they_are();
     void host_translators_untouched();
+    void texts_asked_from_one_buffer();
     void qt_texts_data();
     void qt_texts();
     void host_qt_catalogue_data();
@@ -479,6 +480,25 @@ void Languages::host_translators_untouched()
     // Still installed: only the host removes it.
     QVERIFY(QCoreApplication::removeTranslator(&host_catalogue));
     QCOMPARE(QCoreApplication::translate("HostWindow", "Open"), QStringLiteral("Open"));
+}
+
+// Texts are looked up by what they say: a buffer that held one text and now holds another gets
+// the other's translation, as a host's code asking from a buffer of its own would.
+void Languages::texts_asked_from_one_buffer()
+{
+    QString first, other_text, other_context;
+    inspect([&](QWidget *) {
+        char context[16] = "Setup";
+        char source[16] = "Cancel";
+        first = QCoreApplication::translate(context, source);
+        std::strcpy(source, "Browse");
+        other_text = QCoreApplication::translate(context, source);
+        std::strcpy(context, "Nowhere");
+        other_context = QCoreApplication::translate(context, source);
+    });
+    QCOMPARE(first, cancel_text.shown());
+    QCOMPARE(other_text, browse_text.shown());
+    QCOMPARE(other_context, QStringLiteral("Browse"));
 }
 
 void Languages::qt_texts_data()
