@@ -10,12 +10,8 @@
 #include "platform/module_folder_win.h"
 #endif
 
-#include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <string>
-#include <unordered_map>
 
 bool load_catalogue(QTranslator &translator, const QStringList &languages, const QString &directory)
 {
@@ -101,72 +97,11 @@ public:
     QString translate(const char *context, const char *source, const char *disambiguation,
                       int n) const override
     {
-        const Asked asked{context, source, disambiguation, n, with_qt};
-        const std::lock_guard<std::mutex> lock(answers_mutex_);
-        const auto known = answers_.find(asked);
-        if (known != answers_.end() && known->second.says(asked))
-            return known->second.text;
         QString text = own.translate(context, source, disambiguation, n);
         if (text.isNull() && with_qt)
             text = qt.translate(context, source, disambiguation, n);
-        // Texts asked from buffers of their own, each a new address, must not make this grow
-        // without end.
-        if (answers_.size() >= 1024)
-            answers_.clear();
-        answers_[asked] =
-            Answer{Answer::copy(context), Answer::copy(source), Answer::copy(disambiguation), text};
         return text;
     }
-
-private:
-    // The catalogues' answers, kept by the addresses of the texts asked: a call asks a few dozen
-    // texts from the same literals, and each answer from a catalogue takes a search in it and a
-    // conversion of its text, several times what finding it here takes. Qt may ask from any
-    // thread.
-    struct Asked
-    {
-        const char *context;
-        const char *source;
-        const char *disambiguation;
-        int n;
-        bool with_qt;
-
-        bool operator==(const Asked &other) const
-        {
-            return context == other.context && source == other.source &&
-                   disambiguation == other.disambiguation && n == other.n &&
-                   with_qt == other.with_qt;
-        }
-    };
-    struct AskedHash
-    {
-        size_t operator()(const Asked &asked) const
-        {
-            return qHashMulti(0, asked.context, asked.source, asked.disambiguation, asked.n,
-                              asked.with_qt);
-        }
-    };
-    // Copies of the texts asked, to tell the same text from another one later written into the
-    // same buffer. A null text has no address of its own to be reused.
-    struct Answer
-    {
-        std::string context, source, disambiguation;
-        QString text;
-
-        static std::string copy(const char *text) { return text ? text : ""; }
-        static bool same(const std::string &copy, const char *text)
-        {
-            return !text || std::strcmp(copy.c_str(), text) == 0;
-        }
-        bool says(const Asked &asked) const
-        {
-            return same(context, asked.context) && same(source, asked.source) &&
-                   same(disambiguation, asked.disambiguation);
-        }
-    };
-
-    mutable std::mutex answers_mutex_;
-    mutable std::unordered_map<Asked, Answer, AskedHash> answers_;
 };
 
 UserCatalogues &user_catalogues(const QString &catalogues)
