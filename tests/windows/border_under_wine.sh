@@ -9,20 +9,13 @@
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: border_under_wine.sh BUILD_DIR QT_PREFIX
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-qt_prefix=$(cd "$2" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
-
 WINE_TEST_WHAT="the border text is not checked"
-source "$here/wine_session.sh"
+source "$(dirname "$0")/wine_session.sh"
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 
 app=$work/app
 copy_extension_folder "$app"
-"$compiler" -std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" \
-    -I"$source_dir/qbsupp/include" "$here/dialog_host.cpp" "$app/qbsupp.dll" \
-    -o "$app/dialog_host.exe"
+build_dialog_host "$app"
 "$compiler" -std=c++17 -Wall -Wextra -Werror "$here/border_type.cpp" -static -o "$app/border_type.exe"
 
 init_wine_prefix
@@ -41,35 +34,14 @@ reg = ("Windows Registry Editor Version 5.00\r\n\r\n"
        f'"schema_path"="{schema}"\r\n"data_path"="{data}"\r\n')
 open(sys.argv[1], "wb").write("\ufeff".encode("utf-16-le") + reg.encode("utf-16-le"))
 PYTHON
-timeout 60 "$wine" regedit /S "$work/stored.reg" >"$work/regedit.log" 2>&1 ||
-    { cat "$work/regedit.log"; echo "FAIL: regedit did not store the data source"; exit 1; }
+import_registry "$work/stored.reg"
 show_wine_on_x
 
 # The locale Wine is given sets the ANSI code page: en_US 1252, ja_JP 932 (two bytes a kanji).
 locale=en_US.UTF-8
-start() {
-    (cd "$app" && exec env LC_ALL=$locale "$wine" ./dialog_host.exe "$@") >"$work/out" \
-        2>"$work/err" &
-    app_pid=$!
-}
-wait_for_dialog() {
-    for _ in $(seq 600); do
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null |
-            head -n1) && [ -n "$window" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# The dialog's own coordinates, scaled to the size it has here.
-click_at() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    click "$window" $(($1 * WIDTH / 580)) $(($2 * HEIGHT / 310))
-}
+start() { start_in "$app" "LC_ALL=$locale" ./dialog_host.exe "$@"; }
 # One pair's value of the output, as hex bytes.
-value_hex() {
-    tr -d '\r' <"$work/out" | sed -n "s/^$1=//p" | tr -d '\n' | od -An -v -tx1 | tr -d ' \n'
-}
+value_hex() { output | sed -n "s/^$1=//p" | tr -d '\n' | od -An -v -tx1 | tr -d ' \n'; }
 hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
 range_hex() {
     local byte
@@ -78,38 +50,31 @@ range_hex() {
 
 echo "# a stored value not edited goes back as the same bytes"
 start DSN=stored
-if wait_for_dialog; then
-    click_at 365 287
-    finish
+if answer_dialog "a stored value" press_ok; then
     [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
     [ "$(value_hex SCHEMA_PATH)" = "$(hex 'E:\')$(range_hex 0x80 0x9f)" ] ||
         fail "the bytes 0x80 to 0x9F came back as $(value_hex SCHEMA_PATH)"
     [ "$(value_hex DATA_PATH)" = "$(hex 'D:\')$(range_hex 0xa0 0xff)" ] ||
         fail "the Latin-1 bytes came back as $(value_hex DATA_PATH)"
-else
-    finish
-    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
 fi
 
-# Types €, ā, 中 and x at the end of the schema field under a locale, then presses OK; the schema
-# path must come back as C:\zet and the hex bytes given.
+# Types €, ā, 中 and x at the end of the schema field, then presses OK.
+type_and_press_ok() {
+    click_at 277 86
+    xdotool key --window "$window" End
+    # As an input method types them (xdotool's borrowed keys reach Wine only now and then).
+    (cd "$app" && "$wine" ./border_type.exe 20ac 101 4e2d 78) >"$work/type.log" 2>&1 ||
+        fail "border_type.exe failed: $(cat "$work/type.log")"
+    press_ok
+}
+# Types under a locale; the schema path must come back as C:\zet and the hex bytes given.
 check_typed() {
     locale=$1
     start DSN=typed 'schema_path=C:\zet'
-    if wait_for_dialog; then
-        click_at 277 86
-        xdotool key --window "$window" End
-        # As an input method types them (xdotool's borrowed keys reach Wine only now and then).
-        (cd "$app" && "$wine" ./border_type.exe 20ac 101 4e2d 78) >"$work/type.log" 2>&1 ||
-            fail "border_type.exe failed: $(cat "$work/type.log")"
-        click_at 365 287
-        finish
+    if answer_dialog "typing under $locale" type_and_press_ok; then
         [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
         [ "$(value_hex SCHEMA_PATH)" = "$(hex 'C:\zet')$2" ] ||
             fail "typing under $locale gave $(value_hex SCHEMA_PATH)"
-    else
-        finish
-        fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
     fi
 }
 

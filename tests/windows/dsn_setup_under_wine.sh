@@ -10,20 +10,14 @@
 #   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-qt_prefix=$(cd "$2" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
-
 WINE_TEST_WHAT="dsn-setup.exe is not run"
-source "$here/wine_session.sh"
+source "$(dirname "$0")/wine_session.sh"
 
 # The installation's folder, as the MSI lays it out.
 cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; echo "FAIL: cmake --install failed"; exit 1; }
 app=$work/prefix/bin
 [ -f "$app/dsn-setup.exe" ] || { echo "FAIL: the installation has no dsn-setup.exe"; exit 1; }
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 init_wine_prefix
 # A value of the data source that dsn-setup does not set, which a write must leave.
@@ -33,8 +27,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\sales]
 "Description"="kept as it was"
 EOF
-timeout 60 "$wine" regedit /S "$work/kept.reg" >"$work/regedit.log" 2>&1 ||
-    { cat "$work/regedit.log"; echo "FAIL: regedit did not store the data source"; exit 1; }
+import_registry "$work/kept.reg"
 show_wine_on_x
 
 # A run that shows no dialog: its status, output and errors, line ends as on Linux.
@@ -44,54 +37,19 @@ run() {
     tr -d '\r' <"$work/out" >"$work/out.txt"
     tr -d '\r' <"$work/err" >"$work/err.txt"
 }
-start() {
-    (cd "$app" && exec "$wine" ./dsn-setup.exe "$@") >"$work/out" 2>"$work/err" &
-    app_pid=$!
-}
-wait_for_dialog() {
-    for _ in $(seq 600); do
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null |
-            head -n1) && [ -n "$window" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# The dialog's own coordinates, scaled to the size it has here (see run_dialog_under_wine.sh).
-click_button() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    click "$window" $(($1 * WIDTH / 580)) $((287 * HEIGHT / 310))
-}
-# Starts dsn-setup, presses the button at x in its dialog, and waits for its end.
+# Starts dsn-setup, answers its dialog with press_ok or press_cancel, and waits for its end.
 answer() {
-    local x=$1
+    local press=$1
     shift
-    start "$@"
-    if wait_for_dialog; then
-        click_button "$x"
-    else
-        fail "the dialog never showed for $*: $(head -c 2000 "$work/err")"
-    fi
-    finish
-    tr -d '\r' <"$work/out" >"$work/out.txt"
+    start_in "$app" ./dsn-setup.exe "$@"
+    answer_dialog "$*" "$press" || true
+    output >"$work/out.txt"
 }
 registry_values() { # KEY: NAME=VALUE lines, sorted; nothing when the key is absent
     timeout 30 "$wine" reg query "$1" 2>/dev/null | tr -d '\r' |
         sed -nE 's/^ +([^ ]+) +REG_SZ +(.*)$/\1=\2/p; s/^ +([^ ]+) +REG_SZ *$/\1=/p' | sort
 }
 
-attributes=('schema_path=C:\zet\schema' 'data_path=D:\zet\data' 'sort_path=C:\temp\sort'
-    'rs_path=C:\temp\rs' 'blob_path=C:\temp\blob' sort_mem_size=128 rs_mem_size=2048)
-pairs='SCHEMA_PATH=C:\zet\schema
-DATA_PATH=D:\zet\data
-SORT_PATH=C:\temp\sort
-RS_PATH=C:\temp\rs
-BLOB_PATH=C:\temp\blob
-SORT_MEM_SIZE=128
-RS_MEM_SIZE=2048
-SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=D:\zet\data;
-SQIDRIVER1=zetodbc_sqi.dll
-SQICOUNT=1'
 sales_key='HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\sales'
 
 echo "# --help, --version, --config-name"
@@ -130,22 +88,23 @@ run '--dsn=bad[name' --accept
 [ -z "$(registry_values 'HKCU\Software\ODBC\ODBC.INI\bad[name')" ] || fail "bad[name was written"
 
 echo "# OK in the dialog, with --write: the ten pairs, and the same in the registry"
-answer 365 --dsn=sales "${attributes[@]}" --write
+answer press_ok --dsn=sales "${sample_attributes[@]}" --write
 [ "$status" = 0 ] || fail "OK with --write exited $status: $(head -c 2000 "$work/err")"
-[ "$(cat "$work/out.txt")" = "$pairs" ] || fail "OK gave other pairs: $(cat "$work/out.txt")"
+[ "$(cat "$work/out.txt")" = "$sample_pairs" ] || fail "OK gave other pairs: $(cat "$work/out.txt")"
 expected_values=$( (echo 'Description=kept as it was'
     sed -E 's/^(SCHEMA_PATH|DATA_PATH|SORT_PATH|RS_PATH|BLOB_PATH|SORT_MEM_SIZE|RS_MEM_SIZE)=/\L\1=/' \
-        <<<"$pairs") | sort)
+        <<<"$sample_pairs") | sort)
 [ "$(registry_values "$sales_key")" = "$expected_values" ] ||
     fail "the registry holds: $(registry_values "$sales_key")"
 
 echo "# OK on what --write stored: the extension reads it back through odbccp32.dll"
-answer 365 --dsn=sales
+answer press_ok --dsn=sales
 [ "$status" = 0 ] || fail "OK on the stored data source exited $status: $(head -c 2000 "$work/err")"
-[ "$(cat "$work/out.txt")" = "$pairs" ] || fail "the stored data source gave: $(cat "$work/out.txt")"
+[ "$(cat "$work/out.txt")" = "$sample_pairs" ] ||
+    fail "the stored data source gave: $(cat "$work/out.txt")"
 
 echo "# Cancel with --write: 1, nothing printed, nothing written"
-answer 445 --dsn=cancelled 'schema_path=C:\x' --write
+answer press_cancel --dsn=cancelled 'schema_path=C:\x' --write
 [ "$status" = 1 ] || fail "Cancel exited $status: $(head -c 2000 "$work/err")"
 [ ! -s "$work/out.txt" ] || fail "Cancel printed: $(cat "$work/out.txt")"
 [ -z "$(registry_values 'HKCU\Software\ODBC\ODBC.INI\cancelled')" ] ||
@@ -154,7 +113,7 @@ answer 445 --dsn=cancelled 'schema_path=C:\x' --write
 echo "# --accept and --cancel --screenshot, under dsn-setup's own application object"
 run --dsn=sales --accept
 [ "$status" = 0 ] || fail "--accept exited $status: $(head -c 2000 "$work/err.txt")"
-[ "$(cat "$work/out.txt")" = "$pairs" ] || fail "--accept gave: $(cat "$work/out.txt")"
+[ "$(cat "$work/out.txt")" = "$sample_pairs" ] || fail "--accept gave: $(cat "$work/out.txt")"
 run --cancel "--screenshot=$(windows_path "$work/shot.png")"
 [ "$status" = 1 ] || fail "--cancel --screenshot exited $status: $(head -c 2000 "$work/err.txt")"
 for picture in shot.png shot-2.png; do

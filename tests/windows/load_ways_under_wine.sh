@@ -9,14 +9,8 @@
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: load_ways_under_wine.sh BUILD_DIR QT_PREFIX
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-qt_prefix=$(cd "$2" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
-
 WINE_TEST_WHAT="the load ways are not run"
-source "$here/wine_session.sh"
-windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+source "$(dirname "$0")/wine_session.sh"
 
 # The extension's folder as it is shipped, and two broken copies of it; the hosts elsewhere.
 dlls=$work/dlls
@@ -37,53 +31,16 @@ init_wine_prefix
 show_wine_on_x
 
 # Runs a host from its own folder; extra environment first, then the host's arguments.
-start() {
-    local environment=()
-    while [ "$#" -gt 0 ] && [[ $1 == *=* ]]; do environment+=("$1"); shift; done
-    (cd "$work/host" && exec env "${environment[@]}" "$wine" "$@") >"$work/out" 2>"$work/err" &
-    app_pid=$!
-}
-wait_for_dialog() {
-    for _ in $(seq 600); do
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null |
-            head -n1) && [ -n "$window" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-press_ok() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    click "$window" $((365 * WIDTH / 580)) $((287 * HEIGHT / 310))
-}
-
-attributes=(DSN=sales 'schema_path=C:\zet\schema' 'data_path=D:\zet\data' 'sort_path=C:\temp\sort'
-    'rs_path=C:\temp\rs' 'blob_path=C:\temp\blob' sort_mem_size=128 rs_mem_size=2048)
-expected='SCHEMA_PATH=C:\zet\schema
-DATA_PATH=D:\zet\data
-SORT_PATH=C:\temp\sort
-RS_PATH=C:\temp\rs
-BLOB_PATH=C:\temp\blob
-SORT_MEM_SIZE=128
-RS_MEM_SIZE=2048
-SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=D:\zet\data;
-SQIDRIVER1=zetodbc_sqi.dll
-SQICOUNT=1'
+start() { start_in "$work/host" "$@" DSN=sales "${sample_attributes[@]}"; }
 
 # OK pressed: 0 and the ten pairs (config_name is checked by the host: 4 when wrong).
 expect_ok() {
     local what=$1
     shift
-    start "$@" "${attributes[@]}"
-    if wait_for_dialog; then
-        press_ok
-        finish
+    start "$@"
+    if answer_dialog "$what" press_ok; then
         [ "$status" = 0 ] || fail "$what exited $status: $(head -c 2000 "$work/err")"
-        [ "$(tr -d '\r' <"$work/out")" = "$expected" ] ||
-            fail "$what gave other pairs: $(tr -d '\r' <"$work/out")"
-    else
-        finish
-        fail "$what: the dialog never showed ($status): $(head -c 2000 "$work/err")"
+        [ "$(output)" = "$sample_pairs" ] || fail "$what gave other pairs: $(output)"
     fi
 }
 
@@ -91,10 +48,10 @@ expect_ok() {
 expect_refusal() {
     local what=$1
     shift
-    start "$@" "${attributes[@]}"
+    start "$@"
     finish
     [ "$status" = 100 ] || fail "$what exited $status: $(head -c 2000 "$work/err")"
-    [ ! -s "$work/out" ] || fail "$what gave pairs: $(tr -d '\r' <"$work/out")"
+    [ ! -s "$work/out" ] || fail "$what gave pairs: $(output)"
     ! grep -q 'platform plugin' "$work/err" || fail "$what: Qt's fatal message: $(head -c 2000 "$work/err")"
     [ -z "$(xdotool search --onlyvisible --name '.' 2>/dev/null)" ] ||
         fail "$what left a window on the screen"

@@ -13,16 +13,11 @@
 #   BUILD_DIR  a Windows build of this tree (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-qt_prefix=$(cd "$2" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
-
 WINE_TEST_WHAT="the MSI is not installed"
 command -v wixl >/dev/null ||
     { echo "SKIP: wixl is not installed (scripts/install-deps.sh --windows): no MSI"; exit 77; }
+source "$(dirname "$0")/wine_session.sh"
 [ -f "$qt_prefix/bin/Qt6Core.dll" ] || { echo "FAIL: $qt_prefix holds no Qt for Windows"; exit 1; }
-source "$here/wine_session.sh"
 
 # Everything first: the installation takes whatever the build installs.
 cmake --build "$build_dir" >"$work/build.log" 2>&1 ||
@@ -192,26 +187,11 @@ HOST
         -I"$source_dir/include" -I"$source_dir/qbsupp/include" "$work/installed_host.cpp" \
         -o "$host_dir/installed_host.exe"
     show_wine_on_x
-    (cd "$host_dir" && exec "$wine" ./installed_host.exe "$installed_windows") \
-        >"$work/out" 2>"$work/err" &
-    app_pid=$!
-    window=
-    for _ in $(seq 600); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null | head -n1) &&
-            [ -n "$window" ] && break
-        sleep 0.1
-    done
-    if [ -n "$window" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        click "$window" $((365 * WIDTH / 580)) $((287 * HEIGHT / 310))
-        finish
+    start_in "$host_dir" ./installed_host.exe "$installed_windows"
+    if answer_dialog "the installed dialog" press_ok; then
         [ "$status" = 0 ] || fail "OK in the installed dialog exited $status: $(head -c 2000 "$work/err")"
-        grep -qx 'SCHEMA_PATH=C:\\zet\\schema' <(tr -d '\r' <"$work/out") ||
-            fail "the installed dialog gave other pairs: $(tr -d '\r' <"$work/out")"
-    else
-        finish
-        fail "the installed dialog never showed ($status): $(head -c 2000 "$work/err")"
+        grep -qx 'SCHEMA_PATH=C:\\zet\\schema' <(output) ||
+            fail "the installed dialog gave other pairs: $(output)"
     fi
     timeout 30 "$wineserver" -w
 else

@@ -9,13 +9,8 @@
 #   BUILD_DIR  a Windows build of this tree, built (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-qt_prefix=$(cd "$2" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
-
 WINE_TEST_WHAT="Qt's texts in the dialog are not checked"
-source "$here/wine_session.sh"
+source "$(dirname "$0")/wine_session.sh"
 
 app=$work/stage/bin
 cmake --install "$build_dir" --prefix "$work/stage" >"$work/install.log" 2>&1 ||

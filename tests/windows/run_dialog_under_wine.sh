@@ -11,15 +11,11 @@
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 #   SCREENSHOT the screen with the dialog open under Wine, taken with ImageMagick's import
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-qt_prefix=$(cd "$2" && pwd)
 screenshot=${3:-}
 [ -z "$screenshot" ] || screenshot=$(cd "$(dirname "$screenshot")" && pwd)/${screenshot##*/}
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
 
 WINE_TEST_WHAT="the dialog is not run"
-source "$here/wine_session.sh"
+source "$(dirname "$0")/wine_session.sh"
 [ -z "$screenshot" ] || command -v import >/dev/null ||
     { echo "FAIL: import (ImageMagick) is not installed"; exit 1; }
 
@@ -27,9 +23,7 @@ source "$here/wine_session.sh"
 # and Qt for its platform plugin in platforms/ there.
 app=$work/app
 copy_extension_folder "$app"
-"$compiler" -std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" \
-    -I"$source_dir/qbsupp/include" "$here/dialog_host.cpp" "$app/qbsupp.dll" \
-    -o "$app/dialog_host.exe"
+build_dialog_host "$app"
 
 init_wine_prefix
 # A data source in Wine's registry, where odbccp32.dll reads ODBC.INI from.
@@ -45,88 +39,45 @@ REGEDIT4
 "sort_mem_size"="256"
 "rs_mem_size"="4096"
 EOF
-timeout 60 "$wine" regedit /S "$work/stored.reg" >"$work/regedit.log" 2>&1 ||
-    { cat "$work/regedit.log"; echo "FAIL: regedit did not store the data source"; exit 1; }
+import_registry "$work/stored.reg"
 show_wine_on_x
 
 # The language Wine gives the Windows side (and so Qt's QLocale::system()): none set, English.
 language=()
-start() {
-    (cd "$app" && exec env "${language[@]}" "$wine" ./dialog_host.exe "$@") >"$work/out" \
-        2>"$work/err" &
-    app_pid=$!
-}
-# The dialog's window, by its title (English unless given), once it shows: Wine and Qt start
-# more slowly than a native program, so up to a minute.
-wait_for_dialog() {
-    local title=${1:-Quillbay DSN Setup}
-    for _ in $(seq 600); do
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1) &&
-            [ -n "$window" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+start() { start_in "$app" "${language[@]}" ./dialog_host.exe "$@"; }
 
-# The dialog's own coordinates, as the X tests use them, scaled to the size it has here: it
-# grows with a font wider than the one it was laid out for.
-click_button() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    click "$window" $(($1 * WIDTH / 580)) $((287 * HEIGHT / 310))
-}
+attributes=(DSN=sales "${sample_attributes[@]}")
 
-attributes=(DSN=sales 'schema_path=C:\zet\schema' 'data_path=D:\zet\data' 'sort_path=C:\temp\sort'
-    'rs_path=C:\temp\rs' 'blob_path=C:\temp\blob' sort_mem_size=128 rs_mem_size=2048)
-expected='SCHEMA_PATH=C:\zet\schema
-DATA_PATH=D:\zet\data
-SORT_PATH=C:\temp\sort
-RS_PATH=C:\temp\rs
-BLOB_PATH=C:\temp\blob
-SORT_MEM_SIZE=128
-RS_MEM_SIZE=2048
-SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=D:\zet\data;
-SQIDRIVER1=zetodbc_sqi.dll
-SQICOUNT=1'
-
-echo "# OK on an existing data source: the ten pairs"
-start "${attributes[@]}"
-if wait_for_dialog; then
+# The screenshot, where one is asked for, then OK.
+shoot_and_press_ok() {
     if [ -n "$screenshot" ]; then
         sleep 1
         eval "$(xdotool getwindowgeometry --shell "$window")"
         import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$screenshot"
         echo "# screenshot in $screenshot"
     fi
-    click_button 365
-    finish
+    press_ok
+}
+
+echo "# OK on an existing data source: the ten pairs"
+start "${attributes[@]}"
+if answer_dialog OK shoot_and_press_ok; then
     [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
-    [ "$(tr -d '\r' <"$work/out")" = "$expected" ] ||
-        fail "OK gave other pairs: $(tr -d '\r' <"$work/out")"
-else
-    finish
-    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+    [ "$(output)" = "$sample_pairs" ] || fail "OK gave other pairs: $(output)"
 fi
 
 echo "# Cancel: 100 and no pair"
 start "${attributes[@]}"
-if wait_for_dialog; then
-    click_button 445
-    finish
+if answer_dialog Cancel press_cancel; then
     [ "$status" = 100 ] || fail "Cancel exited $status: $(head -c 2000 "$work/err")"
-    [ ! -s "$work/out" ] || fail "Cancel gave pairs: $(tr -d '\r' <"$work/out")"
-else
-    finish
-    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+    [ ! -s "$work/out" ] || fail "Cancel gave pairs: $(output)"
 fi
 
 echo "# OK on a data source that only ODBC.INI holds: its settings, read through odbccp32.dll"
 start DSN=stored
-if wait_for_dialog; then
-    click_button 365
-    finish
+if answer_dialog "OK on ODBC.INI" press_ok; then
     [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
-    [ "$(tr -d '\r' <"$work/out")" = 'SCHEMA_PATH=E:\stored\schema
+    [ "$(output)" = 'SCHEMA_PATH=E:\stored\schema
 DATA_PATH=E:\stored\data
 SORT_PATH=E:\stored\sort
 RS_PATH=E:\stored\rs
@@ -135,24 +86,15 @@ SORT_MEM_SIZE=256
 RS_MEM_SIZE=4096
 SQITARGET1=SCHEMA_PATH=E:\stored\schema;DATA_PATH=E:\stored\data;
 SQIDRIVER1=zetodbc_sqi.dll
-SQICOUNT=1' ] || fail "OK gave other pairs than ODBC.INI holds: $(tr -d '\r' <"$work/out")"
-else
-    finish
-    fail "the dialog never showed ($status): $(head -c 2000 "$work/err")"
+SQICOUNT=1' ] || fail "OK gave other pairs than ODBC.INI holds: $(output)"
 fi
 
 echo "# OK in German: the catalogue built into the DLL, the same ten pairs"
 language=(LC_ALL=de_DE.UTF-8)
 start "${attributes[@]}"
-if wait_for_dialog 'Quillbay-DSN-Einrichtung'; then
-    click_button 365
-    finish
+if answer_dialog "OK in German" press_ok 'Quillbay-DSN-Einrichtung'; then
     [ "$status" = 0 ] || fail "OK in German exited $status: $(head -c 2000 "$work/err")"
-    [ "$(tr -d '\r' <"$work/out")" = "$expected" ] ||
-        fail "OK in German gave other pairs: $(tr -d '\r' <"$work/out")"
-else
-    finish
-    fail "no German dialog showed ($status): $(head -c 2000 "$work/err")"
+    [ "$(output)" = "$sample_pairs" ] || fail "OK in German gave other pairs: $(output)"
 fi
 
 [ "$failures" = 0 ] || { echo "FAIL: $failures checks of the dialog under Wine failed"; exit 1; }

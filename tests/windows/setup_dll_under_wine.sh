@@ -13,42 +13,20 @@
 #   BUILD_DIR  a Windows build of this tree (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-qt_prefix=$(cd "$2" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
-
 WINE_TEST_WHAT="the setup DLL is not run"
-source "$here/wine_loader.sh"
-source "$source_dir/tests/x11/x_session.sh"
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    "$wineserver" -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/wine_session.sh"
 
 # The DLLs in one folder, the program in another: Windows resolves the imports of a DLL loaded by
 # full path in the program's folder, System32 and PATH, not in the DLL's own folder.
 app=$work/app
 driver=$work/driver
-mkdir -p "$app" "$driver/platforms"
-# The setup's and the extension's other halves, where the build splits them off, come along.
-for dll in "$build_dir/bin/qbzetsetup"*.dll "$build_dir/bin/qbzetext"*.dll \
-    "$build_dir/bin/qbsupp.dll" "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "${runtime_dlls[@]}"; do
+mkdir -p "$app"
+copy_extension_folder "$driver"
+# The setup's other half, where the build splits it off, comes along.
+for dll in "$build_dir/bin/qbzetsetup"*.dll; do
     [ -f "$dll" ] || { echo "FAIL: $dll is missing"; exit 1; }
     cp "$dll" "$driver/"
 done
-cp "$qt_prefix/plugins/platforms/qwindows.dll" "$driver/platforms/"
 # The setup DLL alone, without its other half or anything else.
 lonely=$work/lonely
 mkdir -p "$lonely"
@@ -56,27 +34,14 @@ cp "$build_dir/bin/qbzetsetup.dll" "$lonely/"
 "$c_compiler" -std=c11 -Wall -Wextra -Werror "$here/config_data_source_win.c" \
     -lodbccp32 -o "$app/config_data_source.exe"
 
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# The prefix is set up without a display (see run_dialog_under_wine.sh).
-unset DISPLAY
-timeout 100 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
-    { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
-for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
-    [ ! -f "$font" ] || cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-done
-
-# Wine maps Z: to the Unix root.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+init_wine_prefix
 run() { (cd "$app" && "$wine" ./config_data_source.exe "$@" 2>>"$work/err" | tr -d '\r'); }
 # Wine 8's odbccp32.dll loads the driver's Driver= DLL for ConfigDSN, where Windows and later
 # Wine load Setup=: both name the setup DLL here.
 setup_dll=$(windows_path "$driver/qbzetsetup.dll")
 run register "$setup_dll" "$setup_dll" ||
     { echo "FAIL: the driver could not be registered"; exit 1; }
-timeout 30 "$wineserver" -w
-start_x_server
-echo "# $("$wine" --version 2>/dev/null), $windows_bits-bit, in Xvfb $DISPLAY"
+show_wine_on_x
 
 # Each entry as odbccp32.dll reads it in the mode given (user or system), in one run.
 expect_entries() { # WHAT MODE DSN KEY=EXPECTED...
@@ -191,21 +156,6 @@ start_config() {
         2>>"$work/err" &
     app_pid=$!
 }
-wait_for() { # TITLE
-    for _ in $(seq 600); do
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) &&
-            [ -n "$window" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# The dialog's own coordinates, scaled to the size it has here (see run_dialog_under_wine.sh).
-click_at() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    click "$window" $(($1 * WIDTH / 580)) $(($2 * HEIGHT / 310))
-}
-output() { tr -d '\r' <"$work/out"; }
 expect_window_result() { # RESULT WHAT
     finish
     [ "$status" = 0 ] || { fail "$2: the program exited $status: $(head -c 1500 "$work/err")"; return; }
@@ -222,8 +172,8 @@ expect_window_result() { # RESULT WHAT
 
 echo "# with a window: add, OK stores a new data source's defaults and the given entries"
 start_config 1 DSN=shown 'schema_path=C:\shown\schema' Options=kept
-if wait_for 'Quillbay DSN Setup'; then
-    click_at 365 287
+if wait_for_dialog; then
+    press_ok
     expect_window_result 1 "add with OK"
     # A new data source shows the current directory, the program's folder here.
     expect_entries "add with OK" user shown "schema_path=$(windows_path "$app")" \
@@ -237,8 +187,8 @@ fi
 
 echo "# with a window: Cancel stores nothing and says so"
 start_config 1 DSN=cancelled 'schema_path=C:\cancelled'
-if wait_for 'Quillbay DSN Setup'; then
-    click_at 445 287
+if wait_for_dialog; then
+    press_cancel
     expect_window_result 0 "add with Cancel"
     [ "$post_works" = no ] || output | sed -n 2p | grep -q '^error=16 ' ||
         fail "Cancel: not error 16: $(output)"
@@ -250,11 +200,11 @@ fi
 
 echo "# with a window: a typed path"
 start_config 1 DSN=typed
-if wait_for 'Quillbay DSN Setup'; then
+if wait_for_dialog; then
     click_at 277 86
     xdotool key ctrl+a
     xdotool type --delay 20 'C:\typed\path'
-    click_at 365 287
+    press_ok
     expect_window_result 1 "a typed path"
     expect_entries "a typed path" user typed 'schema_path=C:\typed\path'
 else
@@ -266,8 +216,8 @@ echo "# with a window: configure keeps a Latin-1 path byte for byte"
 out=$(run config 2 DSN=typed 'blob_path=C:\Daten\M%FCller')
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "configure with a Latin-1 path: $out"
 start_config 2 DSN=typed
-if wait_for 'Quillbay DSN Setup'; then
-    click_at 365 287
+if wait_for_dialog; then
+    press_ok
     expect_window_result 1 "configure with OK"
     expect_entries "configure with OK, a Latin-1 path" user typed \
         'blob_path=C:\Daten\M\xfcller' 'schema_path=C:\typed\path'
@@ -278,12 +228,12 @@ fi
 
 echo "# with a window: the name prompt for a name the installer refuses"
 start_config 1 'DSN=bad[name'
-if wait_for 'New Quillbay ZET Data Source'; then
+if wait_for_dialog 'New Quillbay ZET Data Source'; then
     xdotool key ctrl+a
     xdotool type --delay 20 'prompted'
     xdotool key Return
-    if wait_for 'Quillbay DSN Setup'; then
-        click_at 365 287
+    if wait_for_dialog; then
+        press_ok
         expect_window_result 1 "the prompted name"
         expect_entries "the prompted name" user prompted SQICOUNT=1
     else

@@ -10,13 +10,8 @@
 #   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
 set -euo pipefail
-build_dir=$(cd "$1" && pwd)
-qt_prefix=$(cd "$2" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
-
 WINE_TEST_WHAT="the Windows layer is not checked"
-source "$here/wine_session.sh"
+source "$(dirname "$0")/wine_session.sh"
 
 app=$work/app
 copy_extension_folder "$app"

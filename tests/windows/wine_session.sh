@@ -1,9 +1,16 @@
 # What the Wine tests share, sourced by each: Wine for the build's target and its compilers (or
 # exit 77, wine_loader.sh), a work folder removed at exit with everything started in it, the DLLs
-# an extension's folder holds, and a throwaway WINEPREFIX whose windows go to a fresh Xvfb.
-# Before sourcing: build_dir, qt_prefix and source_dir set; WINE_TEST_WHAT says what a skip skips.
+# an extension's folder holds, a throwaway WINEPREFIX whose windows go to a fresh Xvfb, and the
+# dialog found and answered there.
+# Sourced with the test's own arguments BUILD_DIR QT_PREFIX: sets build_dir and qt_prefix (both
+# absolute), here (tests/windows) and source_dir. Before sourcing: WINE_TEST_WHAT says what a skip
+# skips.
 
-source "$source_dir/tests/windows/wine_loader.sh"
+build_dir=$(cd "$1" && pwd)
+qt_prefix=$(cd "$2" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(dirname "$(dirname "$here")")
+source "$here/wine_loader.sh"
 source "$source_dir/tests/x11/x_session.sh"
 
 work=$(mktemp -d)
@@ -54,3 +61,80 @@ show_wine_on_x() {
     start_x_server
     echo "# $("$wine" --version 2>/dev/null), $windows_bits-bit, in Xvfb $DISPLAY"
 }
+
+# Wine maps Z: to the Unix root.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# A .reg file into the prefix's registry.
+import_registry() {
+    timeout 60 "$wine" regedit /S "$1" >"$work/regedit.log" 2>&1 ||
+        { cat "$work/regedit.log"; echo "FAIL: regedit did not store the data source"; exit 1; }
+}
+
+# dialog_host.cpp built into folder, beside the extension's DLLs that it loads.
+build_dialog_host() {
+    "$compiler" -std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" \
+        -I"$source_dir/qbsupp/include" "$here/dialog_host.cpp" "$1/qbsupp.dll" \
+        -o "$1/dialog_host.exe"
+}
+
+# start_in FOLDER [NAME=VALUE...] PROGRAM [ARGUMENT...]: runs the Windows program from folder, in
+# the background as app_pid, with the environment given; its output in $work/out and $work/err.
+start_in() {
+    local folder=$1 environment=()
+    shift
+    while [ "$#" -gt 0 ] && [[ $1 == *=* ]]; do environment+=("$1"); shift; done
+    (cd "$folder" && exec env "${environment[@]}" "$wine" "$@") >"$work/out" 2>"$work/err" &
+    app_pid=$!
+}
+
+# The window titled as given (the dialog's English title unless given), once it shows and while
+# app_pid runs: Wine and Qt start more slowly than a native program, so up to a minute. Sets window.
+wait_for_dialog() {
+    local title=${1:-Quillbay DSN Setup}
+    for _ in $(seq 600); do
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1) &&
+            [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# click_at X Y: a point in the dialog's own coordinates (its 580x310 layout, as the X tests use
+# them), scaled to the size it has here: it grows with a font wider than the one it was laid out for.
+click_at() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    click "$window" $(($1 * WIDTH / 580)) $(($2 * HEIGHT / 310))
+}
+press_ok() { click_at 365 287; }
+press_cancel() { click_at 445 287; }
+
+# answer_dialog WHAT ANSWER [TITLE]: once the dialog of the program started as app_pid shows,
+# the command ANSWER (press_ok, press_cancel or the test's own) answers it; status is set at the
+# program's end. Where no dialog showed, fails the check WHAT and returns 1.
+answer_dialog() {
+    local shown=yes
+    if wait_for_dialog "${3:-}"; then "$2"; else shown=no; fi
+    finish
+    [ "$shown" = yes ] && return 0
+    fail "$1: the dialog never showed ($status): $(head -c 2000 "$work/err")"
+    return 1
+}
+
+# A data source's settings as the tests give them (DSN= aside), and the ten pairs OK gives for them.
+sample_attributes=('schema_path=C:\zet\schema' 'data_path=D:\zet\data' 'sort_path=C:\temp\sort'
+    'rs_path=C:\temp\rs' 'blob_path=C:\temp\blob' sort_mem_size=128 rs_mem_size=2048)
+sample_pairs='SCHEMA_PATH=C:\zet\schema
+DATA_PATH=D:\zet\data
+SORT_PATH=C:\temp\sort
+RS_PATH=C:\temp\rs
+BLOB_PATH=C:\temp\blob
+SORT_MEM_SIZE=128
+RS_MEM_SIZE=2048
+SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=D:\zet\data;
+SQIDRIVER1=zetodbc_sqi.dll
+SQICOUNT=1'
+
+# What the program printed, line ends as on Linux.
+output() { tr -d '\r' <"$work/out"; }
