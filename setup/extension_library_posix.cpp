@@ -1,13 +1,15 @@
 #include "extension_library.h"
 
+#include "platform/shared_library.h"
+
 #include <dlfcn.h>
 
 #include <string>
 
 namespace setup {
 
-// The extension is installed beside this library (and built there, too). It is linked
-// NODELETE, so it stays for the process in any case.
+// The extension is installed beside this library (and built there, too). It stays loaded for
+// the process: its application object lives until exit.
 qbzetext_complete_info_fn extension_entry()
 {
     static const qbzetext_complete_info_fn entry = []() -> qbzetext_complete_info_fn {
@@ -17,10 +19,8 @@ qbzetext_complete_info_fn extension_entry()
         std::string path = self.dli_fname;
         path.erase(path.find_last_of('/') + 1);
         path += EXTENSION_FILE_NAME;
-        void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        return library
-                   ? reinterpret_cast<qbzetext_complete_info_fn>(dlsym(library, "complete_info"))
-                   : nullptr;
+        const auto library = platform::LibraryReference::load_for_process(path.c_str());
+        return reinterpret_cast<qbzetext_complete_info_fn>(library.symbol("complete_info"));
     }();
     return entry;
 }
