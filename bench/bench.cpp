@@ -22,8 +22,10 @@
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -111,6 +113,18 @@ void write_file(const QString &path, const QByteArray &text)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// Medians of call's and floor's time to visible, run in turn, so that drift hits both alike.
+std::pair<double, double> in_turn(ShowWatch &watch, const std::function<void()> &call,
+                                  const std::function<void()> &floor, int rounds)
+{
+    std::vector<double> calls, floors;
+    for (int i = 0; i < rounds; ++i) {
+        calls.push_back(watch.time_to_visible(call));
+        floors.push_back(watch.time_to_visible(floor));
+    }
+    return {median(calls), median(floors)};
+}
+
 // The host of its own, each run a fresh process: medians of its rounds' call and bare dialog.
 QJsonObject host_of_its_own(int processes, int rounds)
 {
@@ -179,16 +193,26 @@ int main(int argc, char **argv)
         watch.time_to_visible(call_new);
         watch.time_to_visible(floor);
     }
-    std::vector<double> ext_times, floor_times;
-    for (int i = 0; i < rounds; ++i) { // interleaved, so drift hits both alike
-        ext_times.push_back(watch.time_to_visible(call_new));
-        floor_times.push_back(watch.time_to_visible(floor));
-    }
+    const auto [ext_ms, floor_ms] = in_turn(watch, call_new, floor, rounds);
     results["call_to_visible"] =
-        pair_of(median(ext_times), median(floor_times), "extension_ms", "floor_ms", 1.05, rounds);
+        pair_of(ext_ms, floor_ms, "extension_ms", "floor_ms", 1.05, rounds);
     print_row(QStringLiteral("call to visible / bare QDialog, ratio (goal 1.05)"),
-              against(median(ext_times), median(floor_times)),
-              baseline.was("call_to_visible", "ratio"));
+              against(ext_ms, floor_ms), baseline.was("call_to_visible", "ratio"));
+
+    // The bare dialog's fields are empty, the call's show five paths: the same against a bare
+    // dialog that shows what the call showed.
+    const QStringList shown_paths = watch.shown_paths;
+    auto floor_with_paths = [&] {
+        const std::unique_ptr<QDialog> dialog(new_floor_dialog(shown_paths));
+        dialog->exec();
+    };
+    const auto [ext_with_paths_ms, floor_with_paths_ms] =
+        in_turn(watch, call_new, floor_with_paths, rounds);
+    results["call_to_visible_beside_shown_paths"] =
+        pair_of(ext_with_paths_ms, floor_with_paths_ms, "extension_ms", "floor_ms", 0, rounds);
+    print_row(QStringLiteral("the same / bare QDialog showing the five paths"),
+              against(ext_with_paths_ms, floor_with_paths_ms),
+              baseline.was("call_to_visible_beside_shown_paths", "ratio"));
 
     const QJsonObject own_host = host_of_its_own(quick ? 3 : 7, rounds);
     results["host_of_its_own"] = own_host;

@@ -4,10 +4,28 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+// The line edits its group boxes hold; the spin boxes' own line edits sit inside the spin boxes.
+QStringList path_texts(const QDialog *dialog)
+{
+    QStringList texts;
+    for (const QGroupBox *box : dialog->findChildren<QGroupBox *>()) {
+        for (const QLineEdit *field :
+             box->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+            texts << field->text();
+    }
+    return texts;
+}
+
+} // namespace
 
 double ShowWatch::time_to_visible(const std::function<void()> &run)
 {
@@ -25,6 +43,8 @@ bool ShowWatch::eventFilter(QObject *object, QEvent *event)
         static_cast<QWidget *>(object)->isWindow()) {
         if (auto dialog = qobject_cast<QDialog *>(object)) {
             shown_at_ns_ = clock_.nsecsElapsed();
+            if (shown_paths.isEmpty() && setup_dialog::is_setup_dialog(dialog))
+                shown_paths = path_texts(dialog);
             close_soon(dialog);
         }
     }

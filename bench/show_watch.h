@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -16,6 +17,8 @@ public:
     // Whether the setup dialog is closed by its OK button, as a user presses it (so that the
     // pairs are appended), rather than rejected.
     bool accept = false;
+    // The texts of the setup dialog's path fields as it first showed, in row order.
+    QStringList shown_paths;
 
     // Milliseconds from run's start to the Show of the dialog it opens.
     double time_to_visible(const std::function<void()> &run);
