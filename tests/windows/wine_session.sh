@@ -27,6 +27,10 @@ trap cleanup EXIT
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A command that ends the test early under set -e says which it was, with what the Windows
+# programs last wrote to the error log most tests keep; otherwise the test stops without a word.
+trap 'status=$?; echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND exited $status"
+[ ! -s "$work/err" ] || tail -n 20 "$work/err" | tr -d "\r"' ERR
 
 # The extension's folder as it is shipped: its DLLs, Qt's, the platform plugin and mingw's runtime.
 copy_extension_folder() {
