@@ -89,6 +89,16 @@ call() {
     out=$(cd "$work" && timeout 20 "${caller[@]}" "$@" 2>"$work/err") || status=$?
 }
 
+# The same on the X display without root's file-access override: the caller meets the files'
+# modes as any other user does.
+call_without_override() {
+    status=0
+    out=$(cd "$work" && DISPLAY=$display timeout 20 setpriv \
+        --inh-caps=-dac_override,-dac_read_search --ambient-caps=-all \
+        --bounding-set=-dac_override,-dac_read_search -- \
+        "${caller[@]}" "$@" 2>"$work/err") || status=$?
+}
+
 # Starts the caller with a window handle on the X display; finish waits for it.
 start() {
     (cd "$work" && exec env DISPLAY="$display" "${caller[@]}" --window "$@" >"$work/out" \
@@ -480,12 +490,7 @@ with_window() {
     # reaches a build tree that only root may enter (a clone in a mktemp -d folder).
     chown 65534:65534 "$work/sys"
     chmod 755 "$work/sys"
-    status=0
-    out=$(cd "$work" && DISPLAY=$display timeout 20 setpriv \
-        --inh-caps=-dac_override,-dac_read_search --ambient-caps=-all \
-        --bounding-set=-dac_override,-dac_read_search -- \
-        "${caller[@]}" --window 5 "Quillbay ZET" DSN=sysdlg 2>"$work/err") ||
-        status=$?
+    call_without_override --window 5 "Quillbay ZET" DSN=sysdlg
     chown 0:0 "$work/sys"
     expect_false "a system data source as another user" 11
     grep -q "cannot write to $work/sys" <<<"$out" || fail "the message: $out"
@@ -495,12 +500,7 @@ with_window() {
     chown 65534:65534 "$work/nobodys"
     mv "$work/sys/odbc.ini" "$work/sys/odbc.ini.kept"
     ln -s "$work/nobodys/odbc.ini" "$work/sys/odbc.ini"
-    status=0
-    out=$(cd "$work" && DISPLAY=$display timeout 20 setpriv \
-        --inh-caps=-dac_override,-dac_read_search --ambient-caps=-all \
-        --bounding-set=-dac_override,-dac_read_search -- \
-        "${caller[@]}" --window 4 "Quillbay ZET" DSN=linked 2>"$work/err") ||
-        status=$?
+    call_without_override --window 4 "Quillbay ZET" DSN=linked
     rm "$work/sys/odbc.ini"
     mv "$work/sys/odbc.ini.kept" "$work/sys/odbc.ini"
     expect_false "a system data source linked into another user's folder" 11
