@@ -3,6 +3,7 @@
 // pairs appended to the list, in order.
 #pragma once
 
+#include "attribute_string.h"
 #include "qbzetext.h"
 
 #include <cstdint>
@@ -11,11 +12,8 @@
 
 namespace host_call {
 
-struct Pair
-{
-    std::string key;
-    std::string value;
-};
+// An appended KEY/value pair, held as an attribute is.
+using Pair = text_rules::Attribute;
 
 struct Result
 {

@@ -3,6 +3,8 @@
 #include "extension_library.h"
 #include "host_call.h"
 
+#include <utility>
+
 namespace setup {
 
 bool extension_available()
@@ -17,13 +19,9 @@ ExtensionResult run_extension(const Attributes &attributes)
     if (!complete_info)
         return result;
     result.loaded = true;
-    const host_call::Result call = host_call::call(complete_info, attribute_string(attributes));
-    if (call.code != QBZETEXT_APPENDED)
-        return result;
-    Attributes pairs;
-    for (const host_call::Pair &pair : call.pairs)
-        pairs.push_back({pair.key, pair.value});
-    result.pairs = std::move(pairs);
+    host_call::Result call = host_call::call(complete_info, attribute_string(attributes));
+    if (call.code == QBZETEXT_APPENDED)
+        result.pairs = std::move(call.pairs);
     return result;
 }
 
