@@ -9,12 +9,15 @@
 #include "request_files.h"
 #include "stdio_guard.h"
 
+#include "settings/new_data_source.h"
+#include "settings/pairs.h"
 #include "settings/profile_entries.h"
 #include "settings/settings_table.h"
 #include "storable_text.h"
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace setup {
 
@@ -147,20 +150,52 @@ Outcome store(const Installer &installer, const std::string &name, const char *d
     return installer.store(name, driver, writes);
 }
 
-// What the extension is handed for an existing data source: its name, the caller's entries,
-// and the settings the caller lacks as this installer reads them in the request's mode (the
-// extension's own reading would go to the system's default installer).
-Attributes existing_source_list(const Installer &installer, const std::string &name,
-                                const Attributes &given)
+// The seven settings as the dialog opens with them for this request: each one the caller gives,
+// else on Configure the stored one as this installer reads it in the request's mode (the
+// extension's own reading would go to the system's default installer), else a new data source's.
+settings::Texts opening_texts(const Installer &installer, Action action, const std::string &name,
+                              const Attributes &given)
+{
+    settings::Texts texts =
+        action == Action::add ? settings::new_data_source_texts() : settings::Texts{};
+    for (std::size_t row = 0; row < settings::setting_count; ++row) {
+        const settings::Setting &setting = settings::all_settings[row];
+        if (const std::string *value = find_attribute(given, setting.key_read))
+            texts[row] = *value;
+        else if (action != Action::add)
+            texts[row] = installer.read(name, setting.key_read, setting.existing_default);
+    }
+    return texts;
+}
+
+// What the extension is handed: the name, which makes it show the list's settings rather than a
+// new data source's defaults, the caller's entries, and each setting the caller lacks as the
+// dialog opens with it.
+Attributes dialog_list(const std::string &name, const Attributes &given,
+                       const settings::Texts &texts)
 {
     Attributes list{{settings::data_source_key, name}};
     list.insert(list.end(), given.begin(), given.end());
-    for (const settings::Setting &row : settings::all_settings) {
-        if (!find_attribute(given, row.key_read))
-            list.push_back(
-                {row.key_read, installer.read(name, row.key_read, row.existing_default)});
+    for (std::size_t row = 0; row < settings::setting_count; ++row) {
+        const char *key = settings::all_settings[row].key_read;
+        if (!find_attribute(given, key))
+            list.push_back({key, texts[row]});
     }
     return list;
+}
+
+// The pairs OK on the untouched dialog hands back: the paths as they came, the numbers as the
+// spin boxes show them.
+Attributes untouched_pairs(const settings::Texts &texts)
+{
+    settings::Paths paths;
+    std::copy_n(texts.begin(), settings::path_count, paths.begin());
+    Attributes pairs;
+    for (settings::Pair &pair : settings::pairs_to_save(
+             paths, settings::shown_number(texts[settings::sort_mem_row], settings::sort_mem_range),
+             settings::shown_number(texts[settings::rs_mem_row], settings::rs_mem_range)))
+        pairs.push_back({std::move(pair.key), std::move(pair.value)});
+    return pairs;
 }
 
 Outcome with_dialog(const Installer &installer, Action action, std::string name, const char *driver,
@@ -179,7 +214,6 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
                        lasting_message(prefix + unreplaceable, cannot_replace));
     const CallerWindow caller(window);
 
-    Attributes list;
     if (action == Action::add) {
         const auto judge = [&](const std::string &candidate) {
             return judge_name(installer, candidate);
@@ -190,13 +224,10 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
                 return failure(ODBC_ERROR_USER_CANCELED, cancelled);
             name = *asked;
         }
-        // Without DSN= the extension shows a new data source's defaults.
-        list = given;
-    } else {
-        list = existing_source_list(installer, name, given);
     }
 
-    const ExtensionResult result = run_extension(list);
+    const ExtensionResult result =
+        run_extension(dialog_list(name, given, opening_texts(installer, action, name, given)));
     if (!result.loaded)
         return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
     if (!result.pairs)
@@ -256,8 +287,13 @@ Outcome handle_request(Installer &installer, const Request &request)
         return installer.remove(name);
     if (request.window)
         return with_dialog(installer, *action, name, request.driver, given, request.window);
-    // No window: no dialog (the ODBC convention); the attributes are the settings.
-    return store(installer, name, add ? request.driver : nullptr, profile_writes(given, {}));
+    // No window: no dialog (the ODBC convention), and the data source it would have stored on OK.
+    const Attributes pairs = untouched_pairs(opening_texts(installer, *action, name, given));
+    const Attributes writes = profile_writes(given, pairs);
+    const Outcome unstorable = refused_entries(installer, writes);
+    if (!unstorable.succeeded)
+        return unstorable;
+    return store(installer, name, add ? request.driver : nullptr, writes);
 }
 
 } // namespace setup

@@ -53,6 +53,13 @@ sources() {
         printf '\n[ds%s]\nDriver      = /usr/lib/nonexistent/libzetodbc.so\n' "$n"
         printf 'Description = data source %s of the accounts team\n' "$n"
         printf 'schema_path = /srv/zet/%s/schema\ndata_path   = /srv/zet/%s/data\n' "$n" "$n"
+        # The first twelve hold every setting, as the dialog stores them; dsn-setup writes the
+        # others' (beside_each_other).
+        [ "$n" -le 12 ] || continue
+        printf 'sort_path = /var/tmp\nrs_path = /var/tmp\nblob_path = /var/tmp\n'
+        printf 'sort_mem_size = 64\nrs_mem_size = 1024\n'
+        printf 'SQITARGET1 = SCHEMA_PATH=/srv/zet/%s/schema;DATA_PATH=/srv/zet/%s/data;\n' "$n" "$n"
+        printf 'SQIDRIVER1 = zetodbc_sqi.dll\nSQICOUNT = 1\n'
     done
 }
 
@@ -130,7 +137,7 @@ with_room() {
     call 2 DSN=ds07 Description=changed new_entry=1
     [ "$out" = TRUE ] || fail "configure: $out $(head -c 300 "$work/err")"
     sources | sed -e '/^\[ds07\]/,/^$/s/^Description = .*/Description = changed/' \
-        -e '/^\[ds07\]/,/^$/s|^data_path   = .*|&\nnew_entry=1|' >"$work/expected"
+        -e '/^\[ds07\]/,/^$/s|^SQICOUNT = .*|&\nnew_entry=1|' >"$work/expected"
     diff "$work/expected" "$file" >/dev/null || fail "configure: $(diff "$work/expected" "$file")"
 
     call 3 DSN=ds07
@@ -138,14 +145,22 @@ with_room() {
     sources ds07 >"$work/expected"
     diff "$work/expected" "$file" >/dev/null || fail "remove: $(diff "$work/expected" "$file")"
 
-    # Add writes the section afresh; iODBC lists it in [ODBC Data Sources], unixODBC does not.
+    # Add writes the section afresh, with a new data source's settings where none is given;
+    # iODBC lists it in [ODBC Data Sources], unixODBC does not.
     call 1 DSN=ds07 schema_path=/srv/added
     [ "$out" = TRUE ] || fail "add: $out $(head -c 300 "$work/err")"
-    local expected_driver="Quillbay ZET"
+    local expected_driver="Quillbay ZET" working_path=/tmp
     [ "$installer" = iODBC ] && expected_driver=/usr/lib/nonexistent/libzetodbc.so
+    [ -n "${TMPDIR:-}" ] && [ -d "$TMPDIR" ] && working_path=$TMPDIR
     {
         sources ds07
-        printf '\n[ds07]\nDriver=%s\nschema_path=/srv/added\n' "$expected_driver"
+        printf '\n[ds07]\nDriver=%s\nschema_path=/srv/added\ndata_path=%s\n' \
+            "$expected_driver" "$work"
+        printf 'sort_path=%s\nrs_path=%s\nblob_path=%s\n' "$working_path" "$working_path" \
+            "$working_path"
+        printf 'sort_mem_size=4\nrs_mem_size=512\nSQITARGET1=SCHEMA_PATH=/srv/added;DATA_PATH=%s;\n' \
+            "$work"
+        printf 'SQIDRIVER1=zetodbc_sqi.dll\nSQICOUNT=1\n'
     } >"$work/expected"
     [ "$installer" = iODBC ] && sed -i 's/^ds35 = Quillbay ZET$/&\nds07=Quillbay ZET/' "$work/expected"
     diff "$work/expected" "$file" >/dev/null || fail "add: $(diff "$work/expected" "$file")"

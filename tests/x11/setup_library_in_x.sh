@@ -32,6 +32,10 @@ display=$DISPLAY
 unset DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
 export ODBCINI="$work/user/odbc.ini"
 
+# A new data source's working paths, as the library finds them.
+working_path=/tmp
+[ -n "${TMPDIR:-}" ] && [ -d "$TMPDIR" ] && working_path=$TMPDIR
+
 failures=0
 fail() { echo "FAIL [$installer]: $*"; failures=$((failures + 1)); }
 
@@ -246,17 +250,35 @@ without_window() {
     expect_true "remove a listed data source"
     ! grep -q listed "$ODBCINI" || fail "remove left: $(cat "$ODBCINI")"
 
+    # What OK on the untouched dialog would store: each setting given, else a new data
+    # source's, and the target entry built from them.
     call 1 "Quillbay ZET" DSN=plain Description=kept schema_path=/srv/a
     expect_true "add"
     has_entry plain 'Description=kept' && has_entry plain 'schema_path=/srv/a' &&
+        has_entry plain "data_path=$work" && has_entry plain "sort_path=$working_path" &&
+        has_entry plain "rs_path=$working_path" && has_entry plain "blob_path=$working_path" &&
+        has_entry plain 'sort_mem_size=4' && has_entry plain 'rs_mem_size=512' &&
+        has_entry plain "SQITARGET1=SCHEMA_PATH=/srv/a;DATA_PATH=$work;" &&
+        has_entry plain 'SQIDRIVER1=zetodbc_sqi.dll' && has_entry plain 'SQICOUNT=1' &&
         has_key plain Driver || fail "add stored: $(query plain)"
 
-    # Keys the dialog writes in upper case are stored under the entry the extension reads.
+    # Keys the dialog writes in upper case are stored under the entry the extension reads; the
+    # settings not given stay as stored, and the target follows the new path.
     call 2 "Quillbay ZET" DSN=plain SCHEMA_PATH=/srv/b
     expect_true "configure"
-    has_entry plain 'schema_path=/srv/b' && has_entry plain 'Description=kept' ||
+    has_entry plain 'schema_path=/srv/b' && has_entry plain 'Description=kept' &&
+        has_entry plain "data_path=$work" && has_entry plain 'sort_mem_size=4' &&
+        has_entry plain "SQITARGET1=SCHEMA_PATH=/srv/b;DATA_PATH=$work;" ||
         fail "configure stored: $(query plain)"
     ! has_key plain SCHEMA_PATH || fail "an upper-case entry was stored"
+    # A stored number is stored as the dialog shows it; a configure of a section that lacks the
+    # settings stores an existing data source's defaults.
+    printf '[bare]\nDriver = Quillbay ZET\nsort_mem_size = 16 Kb\n' >>"$ODBCINI"
+    call 2 "Quillbay ZET" DSN=bare data_path=/srv/d
+    expect_true "configure a section without settings"
+    has_entry bare 'sort_mem_size=16' && has_entry bare 'rs_mem_size=512' &&
+        has_entry bare 'schema_path=' && has_entry bare 'SQITARGET1=SCHEMA_PATH=;DATA_PATH=/srv/d;' ||
+        fail "configure of bare stored: $(query bare)"
 
     call 4 "Quillbay ZET" DSN=sysplain rs_mem_size=900
     expect_true "add a system data source"
@@ -306,6 +328,23 @@ lines"
 }
 
 with_window() {
+    echo "# [$installer] Add with settings: the dialog shows them, and OK stores them"
+    start 1 "Quillbay ZET" DSN=dlgx schema_path=/srv/given data_path=/srv/givendata \
+        sort_mem_size=64 Description=mine
+    if window=$(find_window "$setup_dialog"); then
+        click "$window" "${ok_button[@]}"
+        finish
+        expect_true "add with settings through the dialog"
+        has_entry dlgx 'schema_path=/srv/given' && has_entry dlgx 'data_path=/srv/givendata' &&
+            has_entry dlgx 'sort_mem_size=64' && has_entry dlgx 'Description=mine' &&
+            has_entry dlgx "sort_path=$working_path" && has_entry dlgx 'rs_mem_size=512' &&
+            has_entry dlgx 'SQITARGET1=SCHEMA_PATH=/srv/given;DATA_PATH=/srv/givendata;' ||
+            fail "add with settings stored: $(query dlgx)"
+    else
+        finish
+        fail "the dialog never showed: $(head -c 2000 "$work/err")"
+    fi
+
     echo "# [$installer] Add with a name: the new data source's dialog, a typed schema path"
     start 1 "Quillbay ZET" DSN=typed
     if window=$(find_window "$setup_dialog"); then
