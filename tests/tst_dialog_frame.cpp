@@ -4,6 +4,7 @@
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -28,6 +30,8 @@ private slots:
     void spin_stepping_data();
     void spin_stepping();
     void about_box_leaves_dialog_unchanged();
+    void keyboard_from_the_start();
+    void return_in_a_field_presses_ok();
 
 private:
     // Runs action on the dialog of one call (a new data source), then cancels it.
@@ -271,6 +275,62 @@ void DialogFrame::about_box_leaves_dialog_unchanged()
             QCOMPARE(sort_path->text(), QStringLiteral("/var/tmp/sort"));
         }
     });
+}
+
+namespace {
+
+// What has keyboard focus, as a test names it: a field by its name, a button by its text.
+QString focus_name()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(none)");
+    if (qobject_cast<QTabBar *>(focus))
+        return QStringLiteral("tab bar");
+    if (auto button = qobject_cast<QPushButton *>(focus))
+        return button->text();
+    return focus->objectName();
+}
+
+} // namespace
+
+// Whoever types as the dialog opens types into the first field, and the first blank presses no
+// button; Tab then walks the rows before the buttons, and Ctrl+Tab turns the tabs at once.
+void DialogFrame::keyboard_from_the_start()
+{
+    inspect([](QWidget *dialog) {
+        QTRY_COMPARE(focus_name(), QStringLiteral("schema_path"));
+        auto schema = child<QLineEdit>(dialog, "schema_path");
+        schema->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/srv/my data"));
+        QCOMPARE(schema->text(), QStringLiteral("/srv/my data"));
+        QVERIFY(dialog->isVisible());
+
+        QStringList order{focus_name()};
+        for (int step = 0; step < 8; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << focus_name();
+        }
+        QCOMPARE(order, QStringList({"schema_path", "Browse", "data_path", "Browse", "OK", "Cancel",
+                                     "Help", "tab bar", "schema_path"}));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(child<QTabWidget>(dialog, "tab")->currentIndex(), 1);
+    });
+}
+
+// Return where a path was typed is the dialog's OK, not the row's Browse.
+void DialogFrame::return_in_a_field_presses_ok()
+{
+    when_setup_shown([](QWidget *dialog) {
+        QTRY_COMPARE(focus_name(), QStringLiteral("schema_path"));
+        child<QLineEdit>(dialog, "schema_path")->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/srv/typed"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const Outcome outcome = call_extension(extension, {});
+    QCOMPARE(outcome.result, 0);
+    QVERIFY(outcome.pairs.contains("SCHEMA_PATH=/srv/typed"));
 }
 
 QTEST_MAIN(DialogFrame)

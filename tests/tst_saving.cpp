@@ -4,6 +4,7 @@
 #include "support/setup_fields.h"
 #include "support/typing.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -53,6 +54,7 @@ private slots:
     void typed_text();
     void border_bytes_data();
     void border_bytes();
+    void cut_value_says_so();
     void numbers_in_every_locale_data();
     void numbers_in_every_locale();
     void cleanup();
@@ -185,17 +187,31 @@ void Saving::border_bytes_data()
                type_text(field, QString::fromUtf8("/\xc3\xa9t\xc3\xa9"));
            })
         << QByteArray("/srv/caf\xe9/\xe9t\xe9") << QByteArray();
-    QTest::newRow("longest ASCII paths") << Attributes{{"DSN", "bytes"}, {"schema_path", QByteArray(200, 's')}, {"data_path", QByteArray(129, 'd')}}
-        << untouched << QByteArray(128, 's') << QByteArray(128, 'd');
-    QTest::newRow("longest UTF-8 and Latin-1 paths") << Attributes{{"DSN", "bytes"}, {"schema_path", sun.repeated(100)}, {"data_path", QByteArray(130, '\xe9')}}
-        << untouched << sun.repeated(42) << QByteArray(128, '\xe9');
-    QTest::newRow("outside the BMP") << Attributes{{"DSN", "bytes"}, {"data_path", grin.repeated(100)}}
-        << untouched << QByteArray() << grin.repeated(32);
+    // A value longer than the field shows goes back whole while it is left alone; once edited,
+    // what the field holds is what goes.
+    const Edit shorten_both = [](QWidget *dialog) {
+        for (const char *name : {"schema_path", "data_path"}) {
+            auto field = child<QLineEdit>(dialog, name);
+            field->setFocus();
+            field->end(false);
+            QTest::keyClick(field, Qt::Key_Backspace);
+        }
+    };
+    QTest::newRow("long ASCII paths untouched") << Attributes{{"DSN", "bytes"}, {"schema_path", QByteArray(200, 's')}, {"data_path", QByteArray(129, 'd')}}
+        << untouched << QByteArray(200, 's') << QByteArray(129, 'd');
+    QTest::newRow("long ASCII paths edited") << Attributes{{"DSN", "bytes"}, {"schema_path", QByteArray(200, 's')}, {"data_path", QByteArray(129, 'd')}}
+        << shorten_both << QByteArray(127, 's') << QByteArray(127, 'd');
+    QTest::newRow("long UTF-8 and Latin-1 paths untouched") << Attributes{{"DSN", "bytes"}, {"schema_path", sun.repeated(100)}, {"data_path", QByteArray(130, '\xe9')}}
+        << untouched << sun.repeated(100) << QByteArray(130, '\xe9');
+    QTest::newRow("long UTF-8 and Latin-1 paths edited") << Attributes{{"DSN", "bytes"}, {"schema_path", sun.repeated(100)}, {"data_path", QByteArray(130, '\xe9')}}
+        << shorten_both << sun.repeated(41) << QByteArray(127, '\xe9');
+    QTest::newRow("outside the BMP edited") << Attributes{{"DSN", "bytes"}, {"schema_path", "/srv/s"}, {"data_path", grin.repeated(100)}}
+        << shorten_both << QByteArray("/srv/") << grin.repeated(31);
     // clang-format on
 }
 
-// What a host gets fits the buffers the contract sizes: 128 bytes a path, 280 the target string,
-// each value whole characters of the encoding it came in.
+// What a host gets: each value whole characters of the encoding it came in, at most 128 bytes a
+// path where the user edited it, and the target string built from the same bytes.
 void Saving::border_bytes()
 {
     QFETCH(Attributes, attributes);
@@ -208,7 +224,27 @@ void Saving::border_bytes()
     QCOMPARE(pairs.at(1), "DATA_PATH=" + data_path);
     const QByteArray target = pairs.at(7).mid(int(qstrlen("SQITARGET1=")));
     QCOMPARE(target, "SCHEMA_PATH=" + schema_path + ";DATA_PATH=" + data_path + ";");
-    QVERIFY(target.size() <= 280);
+}
+
+// A field that shows only a part of its value says so, until the user edits it.
+void Saving::cut_value_says_so()
+{
+    const Attributes attributes{
+        {"DSN", "cut"}, {"schema_path", QByteArray(200, 's')}, {"data_path", "/srv/d"}};
+    press_ok_after(extension, attributes, [](QWidget *dialog) {
+        const auto note = [dialog](const char *name) {
+            const auto actions = child<QLineEdit>(dialog, name)->actions();
+            return actions.size() == 1 && actions.first()->isVisible() ? actions.first()->toolTip()
+                                                                       : QString();
+        };
+        QVERIFY(note("schema_path").contains(QStringLiteral("longer than this field shows")));
+        QVERIFY(note("data_path").isEmpty());
+        auto field = child<QLineEdit>(dialog, "schema_path");
+        field->setFocus();
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(note("schema_path").isEmpty());
+    });
 }
 
 void Saving::numbers_in_every_locale_data()

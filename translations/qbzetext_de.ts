@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>BorderField</name>
+    <message>
+        <source>The stored value is longer than this field shows. It is saved unchanged unless you edit it.</source>
+        <translation>Der gespeicherte Wert ist länger, als dieses Feld zeigt. Er wird unverändert gespeichert, solange Sie ihn nicht bearbeiten.</translation>
+    </message>
+</context>
+<context>
     <name>Setup</name>
     <message>
         <source>Sort Working Path:</source>

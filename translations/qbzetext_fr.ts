@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>BorderField</name>
+    <message>
+        <source>The stored value is longer than this field shows. It is saved unchanged unless you edit it.</source>
+        <translation>La valeur enregistrée est plus longue que ce que ce champ affiche. Elle est enregistrée telle quelle tant que vous ne la modifiez pas.</translation>
+    </message>
+</context>
+<context>
     <name>Setup</name>
     <message>
         <source>Sort Working Path:</source>

@@ -1,6 +1,8 @@
 #include "dialog/border_field.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QStyle>
 
 BorderField::BorderField(QLineEdit *field, qsizetype max_bytes)
     : QValidator(field), max_bytes_(max_bytes)
@@ -19,14 +21,34 @@ BorderField *BorderField::of(const QLineEdit *field)
 
 void BorderField::load(QLineEdit *field, const char *bytes)
 {
-    platform::BorderText read = platform::read_border_text(bytes);
-    if (BorderField *border = of(field)) {
-        // Known before the text goes in: the limit counts bytes in this encoding.
-        border->came_in_ = read.encoding;
-        border->loaded_text_ = read.text;
-        border->loaded_bytes_ = bytes ? QByteArray(bytes) : QByteArray();
+    const platform::BorderText read = platform::read_border_text(bytes);
+    BorderField *border = of(field);
+    if (!border) {
+        field->setText(read.text);
+        return;
     }
+    // Known before the text goes in: the limit counts bytes in this encoding.
+    border->came_in_ = read.encoding;
     field->setText(read.text);
+    border->loaded_text_ = bytes ? field->text() : QString();
+    border->loaded_bytes_ = bytes ? QByteArray(bytes) : QByteArray();
+    if (border->loaded_text_ != read.text)
+        border->show_note_while_untouched(field);
+    else if (border->cut_note_)
+        border->cut_note_->setVisible(false);
+}
+
+void BorderField::show_note_while_untouched(QLineEdit *field)
+{
+    if (!cut_note_) {
+        cut_note_ = field->addAction(field->style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                     QLineEdit::TrailingPosition);
+        cut_note_->setToolTip(tr("The stored value is longer than this field shows. It is saved "
+                                 "unchanged unless you edit it."));
+        connect(field, &QLineEdit::textChanged, this,
+                [this](const QString &text) { cut_note_->setVisible(text == loaded_text_); });
+    }
+    cut_note_->setVisible(true);
 }
 
 void BorderField::set_text(QLineEdit *field, const QString &text)

@@ -8,6 +8,7 @@
 
 #include <QValidator>
 
+class QAction;
 class QLineEdit;
 
 class BorderField : public QValidator
@@ -19,7 +20,8 @@ public:
     static void attach(QLineEdit *field, qsizetype max_bytes);
 
     // Shows a value that came over the border, cut between what shows as whole characters where
-    // it is too long.
+    // it is too long; the field then says that it shows a part, and keeps the whole value for as
+    // long as its text is left as loaded.
     static void load(QLineEdit *field, const char *bytes);
     // Shows a text of the toolkit's own, such as a chosen directory's name, which the border
     // takes in its native encoding.
@@ -34,10 +36,14 @@ public:
 private:
     BorderField(QLineEdit *field, qsizetype max_bytes);
     static BorderField *of(const QLineEdit *field);
+    // Shows the note on a cut value while the field holds the text it was loaded with.
+    void show_note_while_untouched(QLineEdit *field);
 
     qsizetype max_bytes_;
-    // The value as it came over the border; null when the field's text came from elsewhere.
+    // The value as it came over the border and as the field then showed it (a part of it, where
+    // it was too long); null when the field's text came from elsewhere.
     QString loaded_text_;
     QByteArray loaded_bytes_;
+    QAction *cut_note_ = nullptr;
     platform::BorderEncoding came_in_ = platform::native_border_encoding;
 };

@@ -44,7 +44,8 @@ void Setup::select_blob()
 
 // A fresh picker each time, opened at the process's current directory: Qt's file dialog would
 // start where the last one in the process was left. Only an accepted pick changes the field: a
-// cancelled one still reports a directory, which must not replace what the user had there.
+// cancelled one still reports a directory, which must not replace what the user had there. The
+// picker names directories with '/' everywhere; the field takes the platform's own form.
 void Setup::pick_directory(QLineEdit *target)
 {
     auto picker = std::make_unique<QFileDialog>(this);
@@ -65,5 +66,5 @@ void Setup::pick_directory(QLineEdit *target)
     if (!accepted)
         return;
     if (!chosen.isEmpty())
-        BorderField::set_text(target, chosen.first());
+        BorderField::set_text(target, QDir::toNativeSeparators(chosen.first()));
 }

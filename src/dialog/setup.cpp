@@ -48,6 +48,9 @@ Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
     build_storage_tab();
     build_config_tab();
     fit_to_font();
+    // What the user types as the dialog opens goes into the first field, not onto OK; the Tab
+    // order from there is the toolkit's: the rows, then the buttons, then the tab bar.
+    path_fields_.front()->setFocus();
 
     connect(cancel_button, &QPushButton::clicked, this, &Setup::reject);
     connect(help_button, &QPushButton::clicked, this, &Setup::about);
@@ -99,6 +102,8 @@ QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, Q
     browse = new QPushButton(tr("Browse"), group_box);
     browse->setGeometry(columns.browse_x, row.y, 70, 20);
     browse->setToolTip(tr("Search for a directory"));
+    // Return in the row's field is the dialog's OK, not this row's picker.
+    browse->setAutoDefault(false);
     // Five buttons share one text: the name says which row each one fills.
     //: Accessible name of a Browse button; %1 is its row's caption without the colon
     browse->setAccessibleName(tr("Browse for %1").arg(spoken_caption(caption)));
