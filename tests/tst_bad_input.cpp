@@ -126,12 +126,19 @@ void BadInput::cases()
     const Seen seen = open_and_accept(extension, attributes);
     QCOMPARE(seen.paths, paths);
     QCOMPARE(seen.numbers, QList<int>({sort_mem, rs_mem}));
-    // What OK hands back is what the dialog showed, byte for byte.
+    // What OK hands back is what the dialog showed, byte for byte; a value it showed only a part
+    // of goes back whole, as it came.
     QCOMPARE(seen.outcome.result, 0);
     QCOMPARE(seen.outcome.pairs.size(), 10);
-    for (int row = 0; row < 5; ++row)
+    for (int row = 0; row < 5; ++row) {
+        QByteArray value = paths[row].toUtf8();
+        for (const auto &[key, given] : attributes) {
+            if (key == path_field_names[row] && given.size() > settings::path_max_bytes)
+                value = given;
+        }
         QCOMPARE(seen.outcome.pairs[row],
-                 QByteArray(path_field_names[row]).toUpper() + '=' + paths[row].toUtf8());
+                 QByteArray(path_field_names[row]).toUpper() + '=' + value);
+    }
     QCOMPARE(seen.outcome.pairs[5], "SORT_MEM_SIZE=" + QByteArray::number(sort_mem));
     QCOMPARE(seen.outcome.pairs[6], "RS_MEM_SIZE=" + QByteArray::number(rs_mem));
 }

@@ -15,13 +15,16 @@
 #include "support/typing.h"
 
 #include <QClipboard>
+#include <QLibrary>
 
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <climits>
+#include <cstring>
 
 using platform::BorderEncoding;
 using settings::Paths;
@@ -284,53 +287,56 @@ void Core::field_limit_data()
 {
     QTest::addColumn<FieldEdit>("edit");
     QTest::addColumn<QString>("shown");
+    // A loaded value that the field shows a part of goes back whole while left alone
+    // (field_bytes); every other text takes at most the field's 128 bytes.
+    QTest::addColumn<bool>("loaded_whole");
 
     const QString full = QString(60, 'f') + times(20, sun) + QString(8, 'f'); // 128 bytes
     // clang-format off
     QTest::newRow("typed, 3-byte characters") << FieldEdit([](QLineEdit *field) { type_text(field, times(50, sun)); })
-                                              << times(42, sun);
+                                              << times(42, sun) << false;
     QTest::newRow("typed, outside the BMP") << FieldEdit([](QLineEdit *field) { type_text(field, times(40, grin)); })
-                                            << times(32, grin);
+                                            << times(32, grin) << false;
     QTest::newRow("typed into a full field") << FieldEdit([full](QLineEdit *field) {
         field->setText(full);
         field->setCursorPosition(10);
         type_text(field, "x" + e_acute + sun);
-    }) << full;
+    }) << full << false;
     QTest::newRow("pasted, takes what fits") << FieldEdit([](QLineEdit *field) {
         type_text(field, "/srv/");
         QApplication::clipboard()->setText(times(100, grin));
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         type_text(field, "z");
-    }) << "/srv/" + times(30, grin) + "z";
+    }) << "/srv/" + times(30, grin) + "z" << false;
     QTest::newRow("pasted over a selection") << FieldEdit([full](QLineEdit *field) {
         field->setText(full);
         field->setSelection(0, 60);
         QApplication::clipboard()->setText(times(30, e_acute));
         field->paste();
-    }) << times(30, e_acute) + times(20, sun) + QString(8, 'f');
+    }) << times(30, e_acute) + times(20, sun) + QString(8, 'f') << false;
     QTest::newRow("pasted, a letter and its accent") << FieldEdit([](QLineEdit *field) {
         field->setText(QString(126, 'f'));
         QApplication::clipboard()->setText("e" + acute);
         field->paste();
-    }) << QString(126, 'f');
+    }) << QString(126, 'f') << false;
     QTest::newRow("pasted, a letter and its accent after 127 bytes") << FieldEdit([](QLineEdit *field) {
         field->setText(QString(127, 'f'));
         QApplication::clipboard()->setText("e" + acute);
         field->paste();
-    }) << QString(127, 'f');
+    }) << QString(127, 'f') << false;
     QTest::newRow("set, 200 characters of 2 bytes") << FieldEdit([](QLineEdit *field) { field->setText(times(200, e_acute)); })
-                                                    << times(64, e_acute);
+                                                    << times(64, e_acute) << false;
     QTest::newRow("set, half a pair at unit 128") << FieldEdit([](QLineEdit *field) { field->setText("a" + times(100, grin)); })
-                                                  << "a" + times(31, grin);
+                                                  << "a" + times(31, grin) << false;
     QTest::newRow("loaded UTF-8") << FieldEdit([](QLineEdit *field) { BorderField::load(field, QByteArray(130, 'u').constData()); })
-                                  << QString(128, 'u');
+                                  << QString(128, 'u') << true;
     QTest::newRow("loaded Latin-1 holds 128 characters") << FieldEdit([](QLineEdit *field) {
         BorderField::load(field, QByteArray(200, '\xe9').constData());
-    }) << times(128, e_acute);
+    }) << times(128, e_acute) << true;
     QTest::newRow("chosen after Latin-1 counts in UTF-8") << FieldEdit([](QLineEdit *field) {
         BorderField::load(field, "/srv/caf\xe9");
         BorderField::set_text(field, times(100, e_acute));
-    }) << times(64, e_acute);
+    }) << times(64, e_acute) << false;
     // clang-format on
 }
 
@@ -338,6 +344,7 @@ void Core::field_limit()
 {
     QFETCH(FieldEdit, edit);
     QFETCH(QString, shown);
+    QFETCH(bool, loaded_whole);
 
     Setup dialog(nullptr, "DSN Properties");
     dialog.show();
@@ -345,7 +352,7 @@ void Core::field_limit()
     field->setFocus();
     edit(field);
     QCOMPARE(field->text(), shown);
-    QVERIFY(BorderField::bytes(field).size() <= 128);
+    QCOMPARE(BorderField::bytes(field).size() <= 128, !loaded_whole);
 }
 
 void Core::field_bytes_data()
@@ -366,7 +373,11 @@ void Core::field_bytes_data()
                                     << QByteArray("/srv/caf\xe9\xe9");
     QTest::newRow("Latin-1 edited beyond it") << QByteArray("/srv/caf\xe9") << FieldEdit([](QLineEdit *field) { type_text(field, sun); })
                                               << QByteArray("/srv/caf\xc3\xa9\xe6\x97\xa5");
-    QTest::newRow("Latin-1 cut on loading") << QByteArray(130, '\xe9') << untouched << QByteArray(128, '\xe9');
+    QTest::newRow("Latin-1 cut on loading, untouched") << QByteArray(130, '\xe9') << untouched << QByteArray(130, '\xe9');
+    QTest::newRow("Latin-1 cut on loading, edited") << QByteArray(130, '\xe9') << FieldEdit([](QLineEdit *field) {
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }) << QByteArray(127, '\xe9');
     QTest::newRow("Latin-1, then a chosen directory") << QByteArray("/srv/caf\xe9") << FieldEdit([](QLineEdit *field) {
         BorderField::set_text(field, "/srv/caf" + e_acute);
     }) << QByteArray("/srv/caf\xc3\xa9");
@@ -411,7 +422,6 @@ void Core::installer_reads_the_profile()
     QFile file(profiles.filePath("odbc.ini"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[core]\nsort_mem_size = 96\nschema_path = /" + QByteArray(300, 'x') + "\n" +
-               // 260 bytes: the cut at 255 splits the first of the two characters.
                "data_path = /" + QByteArray(253, 'x') + "\xe6\x97\xa5\xe6\x9c\xac\n" +
                "rs_path = /" + QByteArray(251, 'x') + "\xe6\x97\xa5\xe6\x9c\xac\n");
     file.close();
@@ -426,11 +436,19 @@ void Core::installer_reads_the_profile()
     QCOMPARE(installer.read_odbc_ini("core", "rs_mem_size", "512"), std::string("512"));
     // An empty name is no section, not the file's first one.
     QCOMPARE(installer.read_odbc_ini("", "sort_mem_size", "4"), std::string("4"));
-    QCOMPARE(installer.read_odbc_ini("core", "schema_path", ""), "/" + std::string(254, 'x'));
-    // A character split by the cut goes, so that the value stays UTF-8; a whole one stays.
-    QCOMPARE(installer.read_odbc_ini("core", "data_path", ""), "/" + std::string(253, 'x'));
-    QCOMPARE(installer.read_odbc_ini("core", "rs_path", ""),
-             "/" + std::string(251, 'x') + "\xe6\x97\xa5");
+    // Whole, beyond the 255 bytes of a profile buffer, and again after a read into a shorter
+    // buffer, which unixODBC keeps for a while.
+    QCOMPARE(installer.read_odbc_ini("core", "schema_path", ""), "/" + std::string(300, 'x'));
+    using ProfileRead =
+        int (*)(const char *, const char *, const char *, char *, int, const char *);
+    const auto host_read = reinterpret_cast<ProfileRead>(
+        QLibrary::resolve(QStringLiteral("libodbcinst.so.2"), "SQLGetPrivateProfileString"));
+    QVERIFY(host_read);
+    std::array<char, 256> short_buffer{};
+    host_read("core", "data_path", "", short_buffer.data(), int(short_buffer.size()), "ODBC.INI");
+    QCOMPARE(std::strlen(short_buffer.data()), std::size_t(255));
+    QCOMPARE(installer.read_odbc_ini("core", "data_path", ""),
+             "/" + std::string(253, 'x') + "\xe6\x97\xa5\xe6\x9c\xac");
 }
 
 void Core::loading_data()

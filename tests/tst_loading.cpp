@@ -68,6 +68,7 @@ private slots:
     void existing_data_source();
     void number_rule_data();
     void number_rule();
+    void long_stored_values_go_back_whole();
 
 private:
     Extension extension;
@@ -109,6 +110,13 @@ void Loading::initTestCase()
                                               "rs_mem_size = Rows\n"
                                               "[long]\n"
                                               "schema_path = /" +
+                                                  repeated('s', 299) +
+                                                  "\n"
+                                                  "data_path = /" +
+                                                  repeated('d', 199) +
+                                                  "\n"
+                                                  "[long-untouched]\n"
+                                                  "schema_path = /" +
                                                   repeated('s', 299) +
                                                   "\n"
                                                   "data_path = /" +
@@ -318,6 +326,17 @@ void Loading::number_rule()
         extension, {{"DSN", "number-rule"}, {"sort_mem_size", text}, {"rs_mem_size", text}});
     QCOMPARE(shown.sort_mem, sort_mem);
     QCOMPARE(shown.rs_mem, rs_mem);
+}
+
+// A stored value longer than the field shows, or than one profile buffer of the installer holds,
+// goes back as stored when the user leaves it alone.
+void Loading::long_stored_values_go_back_whole()
+{
+    when_setup_shown([](QWidget *dialog) { click_button(dialog, QStringLiteral("OK")); });
+    const Outcome outcome = call_extension(extension, {{"DSN", "long-untouched"}});
+    QCOMPARE(outcome.result, 0);
+    QCOMPARE(outcome.pairs.at(0), "SCHEMA_PATH=/" + repeated('s', 299));
+    QCOMPARE(outcome.pairs.at(1), "DATA_PATH=/" + repeated('d', 199));
 }
 
 QTEST_MAIN(Loading)

@@ -1,8 +1,11 @@
 #include "platform/odbc_installer.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -25,7 +28,8 @@ std::string &loaded_here()
     return file_name;
 }
 
-constexpr std::size_t profile_buffer_size = 256;
+// Beyond any line the installers write or read back (unixODBC cuts lines at 999 bytes).
+constexpr std::size_t longest_profile_value = 64 * 1024;
 
 // A value cut to fit the profile buffer may end inside a UTF-8 sequence, which would make the
 // whole value read as Latin-1; the split sequence goes instead. (Windows profiles are Latin-1.)
@@ -115,14 +119,21 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     if (!*section)
         return default_value;
     choose_if_deferred();
-    std::array<char, profile_buffer_size> buffer{};
-    // The buffer holds the default before the read, so it holds a terminated text even when the
-    // installer is missing or leaves the buffer alone.
-    std::strncpy(buffer.data(), default_value, buffer.size() - 1);
-    if (read_ && odbc_ini_files_safe_to_read(rules_))
-        read_(section, entry, default_value, buffer.data(), int(buffer.size()), "ODBC.INI");
+    if (!read_ || !odbc_ini_files_safe_to_read(rules_))
+        return default_value;
+    // Room for any value, so that one the user leaves alone goes back whole. unixODBC keeps what
+    // it read for 20 seconds by section, entry and default, cut to the buffer it was read into
+    // then, so a default of this read's own tells absence and keeps an earlier, shorter read out.
+    static std::atomic<unsigned> reads{0};
+    const std::string absent = "\x01 absent " + std::to_string(++reads);
+    std::vector<char> buffer(longest_profile_value + 1, '\0');
+    // An installer that leaves the buffer alone then reads as one that found nothing.
+    std::copy(absent.begin(), absent.end(), buffer.begin());
+    read_(section, entry, absent.c_str(), buffer.data(), int(buffer.size()), "ODBC.INI");
     buffer.back() = '\0';
     std::string value = buffer.data();
+    if (value == absent)
+        return default_value;
     if (value.size() == buffer.size() - 1)
         drop_split_utf8_sequence(value);
     return value;

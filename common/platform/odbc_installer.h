@@ -43,8 +43,8 @@ public:
 
     // The entry of the ODBC.INI section, or default_value when the section or entry is absent
     // (an empty section name names none), no installer library could be found, or a file the
-    // installer would read is not a regular file; at most 255 bytes, as a 256-byte profile
-    // buffer holds.
+    // installer would read is not a regular file. Whole, however long (up to 64 KiB, cut
+    // between UTF-8 characters beyond), so that a value left alone goes back as stored.
     std::string read_odbc_ini(const char *section, const char *entry,
                               const char *default_value) const;
 
