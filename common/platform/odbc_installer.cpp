@@ -124,8 +124,12 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     // Room for any value, so that one the user leaves alone goes back whole. unixODBC keeps what
     // it read for 20 seconds by section, entry and default, cut to the buffer it was read into
     // then, so a default of this read's own tells absence and keeps an earlier, shorter read out.
+    // iODBC keeps nothing, and looks in the system's file only for a read whose default is empty
+    // or that of the caller.
     static std::atomic<unsigned> reads{0};
-    const std::string absent = "\x01 absent " + std::to_string(++reads);
+    const std::string absent = rules_ == ProfileRules::unixodbc
+                                   ? "\x01 absent " + std::to_string(++reads)
+                                   : std::string(default_value);
     std::vector<char> buffer(longest_profile_value + 1, '\0');
     // An installer that leaves the buffer alone then reads as one that found nothing.
     std::copy(absent.begin(), absent.end(), buffer.begin());

@@ -7,11 +7,14 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputDevice>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,6 +26,19 @@ QPushButton *new_button(QWidget *parent, const QString &text, int x, const QStri
     if (!tool_tip.isEmpty())
         button->setToolTip(tool_tip);
     return button;
+}
+
+// Qt 6.4's Wayland client crashes drawing the text cursor of a focused line edit on a
+// compositor that offers no seat, and so no keyboard; there nobody can type, so no field needs
+// the focus.
+bool keyboard_possible()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return true;
+    const auto devices = QInputDevice::devices();
+    return std::any_of(devices.begin(), devices.end(), [](const QInputDevice *device) {
+        return device->type() == QInputDevice::DeviceType::Keyboard;
+    });
 }
 
 } // namespace
@@ -50,7 +66,8 @@ Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
     fit_to_font();
     // What the user types as the dialog opens goes into the first field, not onto OK; the Tab
     // order from there is the toolkit's: the rows, then the buttons, then the tab bar.
-    path_fields_.front()->setFocus();
+    if (keyboard_possible())
+        path_fields_.front()->setFocus();
 
     connect(cancel_button, &QPushButton::clicked, this, &Setup::reject);
     connect(help_button, &QPushButton::clicked, this, &Setup::about);
