@@ -3,11 +3,13 @@
 #include "data_source_store.h"
 #include "dialog_script.h"
 #include "dialog_watch.h"
+#include "entry/application.h"
 #include "extension_library.h"
 #include "help_text.h"
 #include "host_call.h"
 #include "options.h"
 #include "platform/qt_platform.h"
+#include "settings/entry_rules.h"
 #include "standard_output.h"
 #include "storable_text.h"
 
@@ -27,10 +29,12 @@ void complain(const QString &message)
     std::fprintf(stderr, "dsn-setup: %s\n", qPrintable(message));
 }
 
-// Qt's own warnings speak as this program's messages do, marked as Qt's.
+// Qt's own warnings speak as this program's messages do, marked as Qt's; one that tells the user
+// nothing to act on stays away.
 void complain_for_qt(QtMsgType, const QMessageLogContext &, const QString &message)
 {
-    complain(QStringLiteral("Qt: ") + message);
+    if (!uninformative_qt_message(message))
+        complain(QStringLiteral("Qt: ") + message);
 }
 
 int fail(ExitCode code, const QString &message)
@@ -64,7 +68,17 @@ Pairs appended_pairs(const std::vector<host_call::Pair> &appended)
     return pairs;
 }
 
-// A name or value that odbc.ini could not hold as given is refused before any dialog shows.
+// The longest entry line the store reads back whole.
+#ifdef _WIN32
+constexpr qsizetype longest_line = odbc_ini::any_length; // the registry's values
+#else
+constexpr qsizetype longest_line = odbc_ini::unixodbc_longest_line;
+#endif
+
+// A name that odbc.ini could not hold as given, or an attribute that the driver's setup library
+// would refuse (one odbc.ini could not hold, or a number the dialog would show as another), is
+// refused before anything is read or shown: the attributes reach the store only through the
+// dialog, whose spin boxes would quietly clamp a number out of range.
 QString attribute_error(const Options &options)
 {
     if (options.dsn) {
@@ -72,13 +86,14 @@ QString attribute_error(const Options &options)
         if (!error.isEmpty())
             return error;
     }
-    for (const auto &[key, value] : options.attributes) {
-        const QString error = odbc_ini::value_error(value);
-        if (!error.isEmpty())
-            return QStringLiteral("the value of %1 %2, and odbc.ini could not hold it")
-                .arg(QString::fromLocal8Bit(key), error);
-    }
-    return {};
+    text_rules::Attributes entries;
+    for (const auto &[key, value] : options.attributes)
+        entries.push_back({key.toStdString(), value.toStdString()});
+    const std::string why = setup::unstorable_entry(entries, longest_line);
+    if (why.empty())
+        return {};
+    return QString::fromStdString(why) +
+           (options.write ? QStringLiteral("; nothing is written") : QString());
 }
 
 // One KEY=value line a pair; a line break in a value would make lines of its own.

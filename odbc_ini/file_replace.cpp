@@ -1,5 +1,7 @@
 #include "file_replace.h"
 
+#include "removed_on_signal.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -78,28 +80,46 @@ bool read_all(int fd, QByteArray *bytes)
     }
 }
 
+// A new file beside the one it is to replace; it goes if a signal stops the writer before the
+// file is renamed or removed.
+struct Neighbour
+{
+    UniqueFd fd;
+    QByteArray name;
+    RemovedOnSignal removal;
+};
+
 // A new file beside path that nobody else uses, created with mode (less the umask) and locked
-// exclusively at once; its name in *name.
-UniqueFd create_neighbour(const QByteArray &path, mode_t mode, QByteArray *name)
+// exclusively at once; fd is invalid, with errno set, when none can be made.
+Neighbour create_neighbour(const QByteArray &path, mode_t mode)
 {
     static std::atomic<unsigned> serial{0};
     // Hidden, as the file itself may not be.
     const QByteArray base = base_name_of(path);
     const QByteArray stem = folder_of(path) + '/' + (base.startsWith('.') ? "" : ".") + base +
                             ".new-" + QByteArray::number(qint64(::getpid())) + '-';
+    Neighbour made;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = stem + QByteArray::number(serial++);
-        UniqueFd fd(
-            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
-        if (fd.valid()) {
+        made.name = stem + QByteArray::number(serial++);
+        // Registered before it exists, so that no moment is left in which a signal would leave
+        // it behind. No other writer makes a file of this name meanwhile: the name holds this
+        // process's id, and the writers hold the lock; one there already was left by a writer
+        // that had this id before.
+        made.removal = RemovedOnSignal(made.name);
+        made.fd.reset(::open(made.name.constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        if (made.fd.valid()) {
             // Nobody else knows the name yet, so this cannot block.
-            ::flock(fd.get(), LOCK_EX);
-            return fd;
+            ::flock(made.fd.get(), LOCK_EX);
+            return made;
         }
         if (errno != EEXIST)
-            return fd;
+            break;
     }
-    return {};
+    const int cause = errno;
+    made.removal = RemovedOnSignal();
+    errno = cause;
+    return made;
 }
 
 // Every extended attribute of from, the access ACL among them, set on to. Empty on success; a
@@ -334,10 +354,11 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
             return failed(changed, changed_since(path, expected));
     }
 
-    QByteArray temporary;
     // Never more open than the old file, not even for the moment before its mode is set.
-    UniqueFd fd =
-        create_neighbour(path, expected.exists ? old_status.st_mode & 0600 : 0666, &temporary);
+    Neighbour neighbour =
+        create_neighbour(path, expected.exists ? old_status.st_mode & 0600 : 0666);
+    const QByteArray &temporary = neighbour.name;
+    UniqueFd &fd = neighbour.fd;
     if (!fd.valid())
         return failed(failure, QStringLiteral("cannot create a file in %1: %2")
                                    .arg(describe(folder_of(path)), system_error(errno)));

@@ -3,12 +3,12 @@
 #include "attributes.h"
 #include "caller_window.h"
 #include "dialog_possible.h"
-#include "entry_rules.h"
 #include "extension_call.h"
 #include "name_prompt.h"
 #include "request_files.h"
 #include "stdio_guard.h"
 
+#include "settings/entry_rules.h"
 #include "settings/new_data_source.h"
 #include "settings/pairs.h"
 #include "settings/profile_entries.h"
@@ -201,17 +201,18 @@ Attributes untouched_pairs(const settings::Texts &texts)
 Outcome with_dialog(const Installer &installer, Action action, std::string name, const char *driver,
                     const Attributes &given, void *window)
 {
-    // Before the toolkit opens any connection.
-    keep_stdio_off_x_connections();
-    if (const char *why = why_no_dialog())
-        return failure(ODBC_ERROR_REQUEST_FAILED, why);
-    // What can fail without the user is told before the user fills anything in.
+    // What can fail without the user is told before the user fills anything in, and before the
+    // toolkit starts: a refused request leaves no trace of it.
     if (!extension_available())
         return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
     const std::string unreplaceable = replace_error(installer);
     if (!unreplaceable.empty())
         return failure(ODBC_ERROR_REQUEST_FAILED,
                        lasting_message(prefix + unreplaceable, cannot_replace));
+    // Before the toolkit opens any connection.
+    keep_stdio_off_x_connections();
+    if (const char *why = why_no_dialog())
+        return failure(ODBC_ERROR_REQUEST_FAILED, why);
     const CallerWindow caller(window);
 
     if (action == Action::add) {

@@ -355,8 +355,13 @@ void DsnSetup::man_page_names_every_option()
     options.removeDuplicates();
     for (const char *expected : {"--dsn", "--write", "--help", "-h", "-V", "--"})
         QVERIFY2(options.contains(QLatin1String(expected)), expected);
-    // Qt's warnings speak as dsn-setup does (Qt warns where XDG_RUNTIME_DIR is not set).
-    const Run warned = run({"--offscreen", "--accept"}, {"XDG_RUNTIME_DIR"});
+    // Qt's warnings speak as dsn-setup does (Qt warns of a runtime folder that others may read).
+    QVERIFY(QDir(work.path()).mkpath("open-runtime"));
+    QFile::setPermissions(work.filePath("open-runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const Run warned =
+        run({"--offscreen", "--accept"}, {"XDG_RUNTIME_DIR=" + work.filePath("open-runtime")});
     QCOMPARE(warned.exit_code, 0);
     QVERIFY2(warned.err.startsWith("dsn-setup: Qt: "), warned.err.constData());
     for (const QByteArray &line : warned.err.split('\n'))

@@ -1,6 +1,6 @@
 // dsn-setup --write against real odbc.ini files, real unixODBC and real processes: what stays
 // byte for byte, concurrent writers and readers, writers killed midway, a file system that
-// fills up, and files it must refuse to replace.
+// fills up, and files and values it must refuse.
 #include "support/child_environment.h"
 #include "support/files.h"
 
@@ -89,6 +89,10 @@ private slots:
     void failed_folder_flush_is_reported();
     void no_lock_beside_what_is_no_file_data();
     void no_lock_beside_what_is_no_file();
+    void refuses_a_number_the_dialog_would_change_data();
+    void refuses_a_number_the_dialog_would_change();
+    void stopped_by_a_signal_leaves_no_new_file_data();
+    void stopped_by_a_signal_leaves_no_new_file();
 
 private:
     // dsn-setup, started with odbc_ini as $ODBCINI; child runs in the child process just before
@@ -108,9 +112,10 @@ private:
                 more,
             odbc_ini);
     }
-    // dsn-setup under strace with the given fault injections, or nothing without strace.
+    // dsn-setup under strace with the given fault injections, or nothing without strace; child
+    // runs in strace's process just before strace starts.
     Process start_traced(const QStringList &injections, const QStringList &arguments,
-                         const QString &odbc_ini) const;
+                         const QString &odbc_ini, const std::function<void()> &child = {}) const;
     // The new files in folder that were never renamed over their odbc.ini.
     QStringList leftovers(const QString &folder) const;
 
@@ -141,12 +146,15 @@ Process DsnSetupWrite::start(const QStringList &arguments, const QString &odbc_i
 }
 
 Process DsnSetupWrite::start_traced(const QStringList &injections, const QStringList &arguments,
-                                    const QString &odbc_ini) const
+                                    const QString &odbc_ini,
+                                    const std::function<void()> &child) const
 {
     const QString strace = QStandardPaths::findExecutable("strace");
     if (strace.isEmpty())
         return {};
     auto process = std::make_unique<QProcess>();
+    if (child)
+        process->setChildProcessModifier(child);
     // LeakSanitizer cannot run under a tracer.
     const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
     process->setProcessEnvironment(child_environment(
@@ -368,19 +376,25 @@ void DsnSetupWrite::killed_writer_leaves_old_or_new()
         const Process writer = start(
             {"--offscreen", "--accept", "--write", "--dsn", "target", "schema_path=/new"}, file);
         QVERIFY(writer->waitForStarted());
+        const qint64 pid = writer->processId();
         QThread::msleep(QRandomGenerator::global()->bounded(quint32(duration + 1)));
-        ::kill(pid_t(writer->processId()), attempt % 2 ? SIGTERM : SIGKILL);
+        const bool terminated = attempt % 2;
+        ::kill(pid_t(pid), terminated ? SIGTERM : SIGKILL);
         writer->waitForFinished(60000);
         const QByteArray now = read_file(file);
         QVERIFY2(now == old || now == written,
                  qPrintable(QStringLiteral("attempt %1: %2 bytes").arg(attempt).arg(now.size())));
         ++(now == old ? left_old : left_new);
+        // SIGTERM takes the writer's new file with it; SIGKILL leaves one made before the rename.
+        const QStringList left =
+            leftovers(work.path()).filter(QStringLiteral("killed.ini.new-%1-").arg(pid));
+        if (terminated)
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+        for (const QString &name : left)
+            QFile::remove(work.filePath(name));
     }
     qInfo("%d kills left the old file, %d the new one (a full run takes %lld ms)", left_old,
           left_new, duration);
-    // Files of writers killed before their rename.
-    for (const QString &name : leftovers(work.path()).filter("killed.ini.new-"))
-        QFile::remove(work.filePath(name));
 }
 
 // A writer that runs out of space, or meets a read-only file system, exits 3 and leaves odbc.ini
@@ -856,6 +870,116 @@ void DsnSetupWrite::no_lock_beside_what_is_no_file()
     if (writing)
         QVERIFY2(result.err.contains("is not a regular file"), result.err.constData());
     QVERIFY(!QFileInfo::exists(file + ".lock"));
+}
+
+void DsnSetupWrite::refuses_a_number_the_dialog_would_change_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QByteArray>("refusal"); // empty: stored as given
+
+    auto refusal = [](const char *key, const char *range) {
+        return "dsn-setup: the value of " + QByteArray(key) + " is not a whole number from " +
+               range + "; nothing is written\n";
+    };
+    const QByteArray sort = refusal("sort_mem_size", "4 to 64000");
+    // clang-format off
+    QTest::newRow("above the range") << "sort_mem_size=99999" << sort;
+    QTest::newRow("beyond any int") << "sort_mem_size=99999999999999999999" << sort;
+    QTest::newRow("letters") << "sort_mem_size=abc" << sort;
+    QTest::newRow("a decimal point") << "sort_mem_size=1.000" << sort;
+    QTest::newRow("a group separator") << "sort_mem_size=1,000" << sort;
+    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("sort_mem_size=\u0661\u0660\u0660\u0660") << sort;
+    QTest::newRow("a sign") << "sort_mem_size=-5" << sort;
+    QTest::newRow("empty") << "sort_mem_size=" << sort;
+    QTest::newRow("the key in capitals") << "SORT_MEM_SIZE=99999" << refusal("SORT_MEM_SIZE", "4 to 64000");
+    QTest::newRow("below the range of rs_mem_size") << "rs_mem_size=511" << refusal("rs_mem_size", "512 to 32000");
+    QTest::newRow("above the range of rs_mem_size") << "rs_mem_size=32001" << refusal("rs_mem_size", "512 to 32000");
+    QTest::newRow("the least sort_mem_size") << "sort_mem_size=4" << QByteArray();
+    QTest::newRow("the greatest sort_mem_size") << "sort_mem_size=64000" << QByteArray();
+    QTest::newRow("the least rs_mem_size") << "rs_mem_size=512" << QByteArray();
+    QTest::newRow("the greatest rs_mem_size") << "rs_mem_size=32000" << QByteArray();
+    // clang-format on
+}
+
+// A number the dialog would show as another (its spin box clamps it, or reads no number in it)
+// is refused before anything is read, shown or written, as the driver's setup library refuses
+// it; one within the range is stored as given.
+void DsnSetupWrite::refuses_a_number_the_dialog_would_change()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QByteArray, refusal);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray old = "[sales]\nschema_path = /srv/sales\n";
+    write_file(file, old);
+    const QString picture = folder.filePath("dialog.png");
+    const Run result = run({"--offscreen", "--accept", "--screenshot", picture, "--write", "--dsn",
+                            "sales", attribute},
+                           file);
+    if (refusal.isEmpty()) {
+        QVERIFY2(result.exit_code == 0, result.err.constData());
+        const QByteArray stored = read_file(file);
+        QVERIFY2(stored.contains('\n' + attribute.toUtf8() + '\n'), stored.constData());
+        return;
+    }
+    QCOMPARE(result.err, refusal);
+    QCOMPARE(result.exit_code, 2);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(!QFile::exists(picture), "the dialog was shown");
+    QCOMPARE(read_file(file), old);
+    QVERIFY(!QFile::exists(file + ".lock"));
+}
+
+void DsnSetupWrite::stopped_by_a_signal_leaves_no_new_file_data()
+{
+    QTest::addColumn<int>("signal_number");
+    QTest::addColumn<bool>("ignored"); // by the program that starts dsn-setup
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGINT") << SIGINT << false;
+    QTest::newRow("SIGHUP") << SIGHUP << false;
+    QTest::newRow("SIGTERM, ignored") << SIGTERM << true;
+}
+
+// The signal comes as the writer flushes its new file, which holds the new settings by then: the
+// file goes with the writer, and odbc.ini stays as it was. A signal the writer was started to
+// ignore changes nothing: the write goes on.
+void DsnSetupWrite::stopped_by_a_signal_leaves_no_new_file()
+{
+    QFETCH(int, signal_number);
+    QFETCH(bool, ignored);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray old = "[kept]\nk=v\n";
+    write_file(file, old);
+    // The dispositions the writer starts with are the test's alone, whatever ctest was given.
+    const auto dispositions = [signal_number, ignored] {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (const int number : {SIGHUP, SIGINT, SIGTERM})
+            ::signal(number, ignored && number == signal_number ? SIG_IGN : SIG_DFL);
+    };
+    // The first fsync is the new file's own.
+    const Process writer =
+        start_traced({QStringLiteral("inject=fsync:signal=%1:when=1").arg(signal_number)},
+                     {"--offscreen", "--accept", "--write", "--dsn", "target", "schema_path=/new"},
+                     file, dispositions);
+    if (!writer)
+        QSKIP("strace is missing");
+    QVERIFY(writer->waitForFinished(60000));
+    QCOMPARE(leftovers(folder.path()), QStringList());
+    if (ignored) {
+        QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
+                 writer->readAllStandardError().constData());
+        QVERIFY(read_file(file).contains("[target]\nschema_path=/new\n"));
+        return;
+    }
+    // strace ends as its tracee did.
+    QCOMPARE(writer->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(writer->exitCode(), signal_number);
+    QCOMPARE(read_file(file), old);
 }
 
 QTEST_APPLESS_MAIN(DsnSetupWrite)

@@ -1,16 +1,21 @@
 // The shared odbc.ini writer as another writer calls it: a lock held too long, and a program
-// that takes no lock writing the file between this writer's reading and its rename.
+// that takes no lock writing the file between this writer's reading and its rename; and its new
+// files as a signal finds them, in a process of its own with a host's signal dispositions.
 #include "guarded_write.h"
+#include "removed_on_signal.h"
 #include "support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -26,6 +31,8 @@ private slots:
     void never_builds_on_a_file_caught_halfway();
     void keeps_what_is_written_into_the_replaced_file_data();
     void keeps_what_is_written_into_the_replaced_file();
+    void signal_removes_live_files_data();
+    void signal_removes_live_files();
 };
 
 void GuardedWrite::gives_up_on_a_lock_held_too_long_data()
@@ -208,6 +215,162 @@ void GuardedWrite::keeps_what_is_written_into_the_replaced_file()
              QStringLiteral("another program was writing to %1 while it was replaced, and what it "
                             "wrote may not be in it; look at the file before writing it again")
                  .arg(file));
+}
+
+// What the host process has set for the signal before a file is registered, and what it does
+// meanwhile.
+enum class Host {
+    default_action,
+    handler_that_exits,
+    handler_that_returns, // and the process goes on, registering another file
+    ignores,
+    registration_ended, // the signal comes after the file was renamed
+    forks,              // the signal goes to a child forked while the file is registered
+};
+Q_DECLARE_METATYPE(Host)
+
+namespace {
+
+// The file the host's handlers look at, and what they saw.
+const char *watched = nullptr;
+volatile sig_atomic_t handled = 0;
+volatile sig_atomic_t gone_when_handled = 0;
+
+void handler_that_returns(int)
+{
+    ++handled;
+    gone_when_handled = ::access(watched, F_OK) != 0;
+}
+
+// 42: the file was gone when the host's handler ran.
+void handler_that_exits(int)
+{
+    ::_exit(::access(watched, F_OK) != 0 ? 42 : 43);
+}
+
+bool handler_is(int signal_number, void (*handler)(int))
+{
+    struct sigaction now
+    {
+    };
+    return ::sigaction(signal_number, nullptr, &now) == 0 && now.sa_handler == handler;
+}
+
+void set_handler(int signal_number, void (*handler)(int))
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+}
+
+// The host's side, in the child process: its exit code says which check failed (0: none).
+int run_host(Host host, int signal_number, const QByteArray &path)
+{
+    watched = path.constData();
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    set_handler(signal_number, host == Host::ignores                ? SIG_IGN
+                               : host == Host::handler_that_exits   ? handler_that_exits
+                               : host == Host::handler_that_returns ? handler_that_returns
+                                                                    : SIG_DFL);
+    void (*const before)(int) = host == Host::ignores ? SIG_IGN : SIG_DFL;
+    switch (host) {
+    case Host::default_action:
+    case Host::handler_that_exits:
+    case Host::ignores: {
+        const RemovedOnSignal removal(path);
+        ::raise(signal_number);
+        // Only an ignored signal comes back here, and left the handler as it was.
+        return handler_is(signal_number, before) ? 0 : 1;
+    }
+    case Host::handler_that_returns: {
+        {
+            const RemovedOnSignal removal(path);
+            ::raise(signal_number);
+            if (handled != 1 || !gone_when_handled ||
+                !handler_is(signal_number, handler_that_returns))
+                return 2;
+        }
+        // Handled afresh for the next file.
+        write_file(QString::fromLocal8Bit(path), "next");
+        const RemovedOnSignal removal(path);
+        ::raise(signal_number);
+        return handled == 2 && gone_when_handled ? 0 : 3;
+    }
+    case Host::registration_ended: {
+        RemovedOnSignal removal(path);
+        removal = RemovedOnSignal();
+        if (!handler_is(signal_number, SIG_DFL))
+            return 4;
+        ::raise(signal_number);
+        return 5;
+    }
+    case Host::forks: {
+        const RemovedOnSignal removal(path);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::raise(signal_number);
+            ::_exit(6);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != signal_number)
+            return 7;
+        return ::access(path.constData(), F_OK) == 0 ? 0 : 8;
+    }
+    }
+    return 9;
+}
+
+} // namespace
+
+void GuardedWrite::signal_removes_live_files_data()
+{
+    QTest::addColumn<Host>("host");
+    QTest::addColumn<int>("signal_number");
+    QTest::addColumn<int>("killed_by"); // 0: the process exits
+    QTest::addColumn<int>("exit_code");
+    QTest::addColumn<bool>("file_left");
+    // clang-format off
+    QTest::newRow("SIGTERM, default action") << Host::default_action << SIGTERM << SIGTERM << 0 << false;
+    QTest::newRow("SIGINT, default action") << Host::default_action << SIGINT << SIGINT << 0 << false;
+    QTest::newRow("SIGHUP, default action") << Host::default_action << SIGHUP << SIGHUP << 0 << false;
+    QTest::newRow("the host's handler, which exits") << Host::handler_that_exits << SIGTERM << 0 << 42 << false;
+    QTest::newRow("the host's handler, which returns") << Host::handler_that_returns << SIGINT << 0 << 0 << false;
+    QTest::newRow("ignored by the host") << Host::ignores << SIGHUP << 0 << 0 << true;
+    QTest::newRow("after the registration ended") << Host::registration_ended << SIGTERM << SIGTERM << 0 << true;
+    QTest::newRow("in a child forked meanwhile") << Host::forks << SIGTERM << 0 << 0 << true;
+    // clang-format on
+}
+
+// The file is gone when the signal has the effect it would have had without it; a signal the
+// host ignores, one after the registration, and one in another process leave it.
+void GuardedWrite::signal_removes_live_files()
+{
+    QFETCH(Host, host);
+    QFETCH(int, signal_number);
+    QFETCH(int, killed_by);
+    QFETCH(int, exit_code);
+    QFETCH(bool, file_left);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(".odbc.ini.new-1-0");
+    write_file(file, "[target]\nschema_path=/new\n");
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0)
+        ::_exit(run_host(host, signal_number, QFile::encodeName(file)));
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(WIFSIGNALED(status) ? WTERMSIG(status) : 0, killed_by);
+    if (!killed_by)
+        QCOMPARE(WEXITSTATUS(status), exit_code);
+    QCOMPARE(QFile::exists(file), file_left);
 }
 
 QTEST_APPLESS_MAIN(GuardedWrite)

@@ -76,6 +76,38 @@ private:
     std::string saved_;
 };
 
+// Holds back Qt's uninformative notices while it lives, handing every other message on to the
+// handler in place (the host's, or Qt's own), which is put back afterwards: a host keeps its
+// handler, and one it installs meanwhile stays.
+class QuietToolkitStart
+{
+public:
+    QuietToolkitStart() : previous_(qInstallMessageHandler(nullptr))
+    {
+        forward_to = previous_;
+        qInstallMessageHandler(filter);
+    }
+    ~QuietToolkitStart()
+    {
+        const QtMessageHandler current = qInstallMessageHandler(previous_);
+        if (current != filter)
+            qInstallMessageHandler(current);
+    }
+    QuietToolkitStart(const QuietToolkitStart &) = delete;
+    QuietToolkitStart &operator=(const QuietToolkitStart &) = delete;
+
+private:
+    static void filter(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (!uninformative_qt_message(message))
+            forward_to(type, context, message);
+    }
+
+    // Qt gives its default handler for none installed, so there is always one to call.
+    static inline QtMessageHandler forward_to = nullptr;
+    const QtMessageHandler previous_;
+};
+
 } // namespace
 
 namespace {
@@ -110,7 +142,13 @@ bool ensure_widget_application(const platform::QtPlatformChoice &choice)
         // Qt looks for plugins beside the host's program; this DLL's travel with it.
         QCoreApplication::addLibraryPath(QString::fromStdWString(platform::this_module_folder()));
 #endif
+        const QuietToolkitStart quiet;
         owned_application = std::make_unique<QApplication>(app_argc, app_argv);
     }
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+bool uninformative_qt_message(const QString &message)
+{
+    return message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set, "));
 }

@@ -77,6 +77,33 @@ bool host_speaks_qt_like(const QTranslator &qt_catalogue)
 
 namespace {
 
+#ifndef Q_OS_WIN
+// Qt takes LANGUAGE first whatever the locale; gettext, and so the rest of the system, ignores it
+// while messages are in the C locale: LC_ALL, else LC_MESSAGES, else LANG (the first one set and
+// not empty) is "C" or glibc's other name of it, "POSIX", or none is set. C.UTF-8 is a locale of
+// its own there, in which LANGUAGE counts.
+bool messages_in_c_locale()
+{
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray name = qgetenv(variable);
+        if (!name.isEmpty())
+            return name == "C" || name == "POSIX";
+    }
+    return true;
+}
+#endif
+
+// The user's languages as QLocale::uiLanguages() gives them; none, and so English, where gettext
+// would ignore LANGUAGE. Windows gives the user's languages itself.
+QStringList user_languages()
+{
+#ifndef Q_OS_WIN
+    if (messages_in_c_locale())
+        return {};
+#endif
+    return QLocale::system().uiLanguages();
+}
+
 // Read once: the user's language and the catalogues stay the same while the process runs.
 // Installed as one translator that asks the extension's catalogue first, then Qt's, the order
 // two installed ones would be asked in: each installation and removal sends a LanguageChange
@@ -111,7 +138,7 @@ UserCatalogues &user_catalogues(const QString &catalogues)
     std::unique_ptr<UserCatalogues> &entry = read[catalogues];
     if (!entry) {
         entry = std::make_unique<UserCatalogues>();
-        entry->own_loaded = load_catalogue(entry->own, QLocale::system().uiLanguages(), catalogues);
+        entry->own_loaded = load_catalogue(entry->own, user_languages(), catalogues);
         // Qt's texts in the language the dialog speaks, and English where it speaks English.
         if (entry->own_loaded) {
             const QLocale::Language language = QLocale(entry->own.language()).language();

@@ -30,10 +30,11 @@ bool load_qt_catalogue(QTranslator &translator, const QString &language,
 bool host_speaks_qt_like(const QTranslator &qt_catalogue);
 
 // Installs, while it lives, the catalogue in catalogues of the user's language
-// (QLocale::system()), and Qt's own catalogue of that language where the host has none of its
-// own, in front of the application's other translators, which stay installed and in their
-// order. The catalogues are read on the first call and kept: reading them is a good part of a
-// call's time to show.
+// (QLocale::system()'s, with LANGUAGE ignored where gettext ignores it: while LC_ALL, else
+// LC_MESSAGES, else LANG is C or POSIX, or none is set), and Qt's own catalogue of that language
+// where the host has none of its own, in front of the application's other translators, which
+// stay installed and in their order. The catalogues are read on the first call and kept: reading
+// them is a good part of a call's time to show.
 class CallTranslator
 {
 public:

@@ -508,7 +508,7 @@ with_window() {
         fail "the prompt never showed for a taken name: $(head -c 2000 "$work/err")"
     fi
     # In German.
-    (cd "$work" && exec env DISPLAY="$display" LANGUAGE=de "${caller[@]}" --window 1 \
+    (cd "$work" && exec env DISPLAY="$display" LC_ALL=C.UTF-8 LANGUAGE=de "${caller[@]}" --window 1 \
         "Quillbay ZET" "DSN=ODBC" >"$work/out" 2>"$work/err") &
     app_pid=$!
     if window=$(find_window "^Neue Quillbay-ZET-Datenquelle$"); then

@@ -1,4 +1,4 @@
-#include "entry_rules.h"
+#include "settings/entry_rules.h"
 
 #include "settings/number_text.h"
 #include "settings/settings_table.h"
@@ -9,6 +9,8 @@
 namespace setup {
 
 namespace {
+
+using text_rules::Attribute;
 
 struct NumberRow
 {
@@ -37,7 +39,7 @@ std::string number_error(const Attribute &entry, const NumberRow &row)
 
 } // namespace
 
-std::string unstorable_entry(const Attributes &entries, qsizetype longest_line)
+std::string unstorable_entry(const text_rules::Attributes &entries, qsizetype longest_line)
 {
     for (const Attribute &entry : entries) {
         const QString error =
