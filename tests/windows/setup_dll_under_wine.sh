@@ -170,13 +170,16 @@ expect_window_result() { # RESULT WHAT
         fail "$2: no window of ours was centred on the caller's: $(output)"
 }
 
-echo "# with a window: add, OK stores a new data source's defaults and the given entries"
+echo "# with a window: add, OK stores the given settings, a new data source's others and the given entries"
 start_config 1 DSN=shown 'schema_path=C:\shown\schema' Options=kept
 if wait_for_dialog; then
     press_ok
     expect_window_result 1 "add with OK"
-    # A new data source shows the current directory, the program's folder here.
-    expect_entries "add with OK" user shown "schema_path=$(windows_path "$app")" \
+    # The dialog shows what is given; the rest as for a new data source: the current directory,
+    # the program's folder here.
+    expect_entries "add with OK" user shown 'schema_path=C:\shown\schema' \
+        "data_path=$(windows_path "$app")" \
+        "SQITARGET1=SCHEMA_PATH=C:\\shown\\schema;DATA_PATH=$(windows_path "$app");" \
         SQIDRIVER1=zetodbc_sqi.dll \
         Options=kept \
         "Driver=$setup_dll"
