@@ -191,23 +191,19 @@ void check_odbc_ini()
         const char *entry;
         const char *fallback;
         std::string expected;
-        bool may_be_cut; // to any length up to 255 bytes: the installer's choice
     } reads[] = {
-        {dsn, "schema_path", "", "C:\\zet\\schema", false},
-        {dsn, "sort_mem_size", "4", "96", false},
-        {dsn, "data_path", "", "C:\\Daten\\\xE4nderungen", false}, // Latin-1 stays as it is
-        {dsn, "rs_path", "", long_value, true},                    // longer than the buffer
-        {dsn, "blob_path", "fallback", "fallback", false},         // entry absent
-        {"QuillbayNoSuchSource", "schema_path", "fallback", "fallback", false},
-        {"", "schema_path", "fallback", "fallback", false}, // no section has an empty name
+        {dsn, "schema_path", "", "C:\\zet\\schema"},
+        {dsn, "sort_mem_size", "4", "96"},
+        {dsn, "data_path", "", "C:\\Daten\\\xE4nderungen"}, // Latin-1 stays as it is
+        {dsn, "rs_path", "", long_value},                     // longer than a profile buffer: whole
+        {dsn, "blob_path", "fallback", "fallback"},           // entry absent
+        {"QuillbayNoSuchSource", "schema_path", "fallback", "fallback"},
+        {"", "schema_path", "fallback", "fallback"}, // no section has an empty name
     };
     for (const auto &read : reads) {
         const std::string got = installer.read_odbc_ini(read.section, read.entry, read.fallback);
-        const bool passed =
-            read.may_be_cut ? got.size() <= 255 && read.expected.compare(0, got.size(), got) == 0
-                            : got == read.expected;
-        check(passed, std::string("[") + read.section + "] " + read.entry + " read '" + got +
-                          "', not '" + read.expected + "'");
+        check(got == read.expected, std::string("[") + read.section + "] " + read.entry +
+                                        " read '" + got + "', not '" + read.expected + "'");
     }
     RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
 }
