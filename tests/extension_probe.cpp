@@ -108,6 +108,12 @@ int show_settings(int argc, char **argv)
                 std::fprintf(stderr, "probe: %s\n", dlerror());
                 return 2;
             }
+        } else if (!std::strncmp(step, "setlocale=", 10)) {
+            // As a host that takes the user's locale does.
+            if (!std::setlocale(LC_ALL, step + 10)) {
+                std::fprintf(stderr, "probe: no locale %s\n", step + 10);
+                return 2;
+            }
         } else if (!std::strcmp(step, "call")) {
             when_setup_shown([](QWidget *dialog) {
                 const QList<int> numbers = spin_values(dialog);

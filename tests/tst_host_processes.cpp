@@ -70,6 +70,8 @@ private slots:
     void moved_plugin_folder();
     void host_locale_data();
     void host_locale();
+    void keys_in_every_locale_data();
+    void keys_in_every_locale();
 
 private:
     // Runs the probe's "shown" steps under the installers' profile files, changed by environment,
@@ -81,6 +83,8 @@ private:
     // The German locale, built from the system's locale sources into the folder LOCPATH names,
     // so that the machine's own set of locales does not matter.
     bool german_locale_built = false;
+    // Turkish and Azeri, whose case rules have a dotless i.
+    bool turkic_locales_built = false;
 
     QTemporaryDir files;
     XServer x_server;
@@ -122,6 +126,18 @@ void HostProcesses::initTestCase()
     german_locale_built = localedef.waitForFinished(60000) &&
                           localedef.exitStatus() == QProcess::NormalExit &&
                           localedef.exitCode() == 0;
+    turkic_locales_built = true;
+    for (const QStringList &arguments :
+         {QStringList{"-i", "tr_TR", "-f", "UTF-8", path("locales/tr_TR.UTF-8")},
+          QStringList{"-i", "tr_TR", "-f", "ISO-8859-9", path("locales/tr_TR.ISO-8859-9")},
+          QStringList{"-i", "az_AZ", "-f", "UTF-8", path("locales/az_AZ.UTF-8")}}) {
+        localedef.start("localedef", arguments);
+        turkic_locales_built = turkic_locales_built && localedef.waitForFinished(60000) &&
+                               localedef.exitStatus() == QProcess::NormalExit &&
+                               localedef.exitCode() == 0;
+    }
+    write_file(path("capitals.ini"),
+               "[x]\nSCHEMA_PATH = /capitals\nSORT_MEM_SIZE = 1000\nRS_MEM_SIZE = 600\n");
 }
 
 void HostProcesses::scenario_data()
@@ -393,6 +409,30 @@ void HostProcesses::host_locale()
     QVERIFY2(run.exit_code == 0, run.err.constData());
     const QByteArray host = "host " + host_locale + "\n";
     QCOMPARE(run.out, host + "shown Quillbay-DSN-Einrichtung|3,25\n" + host);
+}
+
+void HostProcesses::keys_in_every_locale_data()
+{
+    QTest::addColumn<QString>("installer");
+    QTest::addColumn<QString>("locale");
+
+    for (const char *installer : {"libodbcinst.so.2", "libiodbcinst.so.2"}) {
+        for (const char *locale : {"C", "tr_TR.UTF-8", "tr_TR.ISO-8859-9", "az_AZ.UTF-8"})
+            QTest::addRow("%s, %s", installer, locale) << installer << locale;
+    }
+}
+
+// Keys stored in capitals are the settings' keys in every locale of the host: in Turkish, whose
+// capital of i is İ, the installers' own comparison would miss them.
+void HostProcesses::keys_in_every_locale()
+{
+    QFETCH(QString, installer);
+    QFETCH(QString, locale);
+    QVERIFY2(turkic_locales_built,
+             "localedef could not build the Turkic locales (package locales)");
+    expect_shown({"load=" + installer, "setlocale=" + locale, "call"},
+                 {"LOCPATH=" + path("locales"), "ODBCINI=" + path("capitals.ini")},
+                 "shown /capitals|||| 1000 600\n");
 }
 
 QTEST_APPLESS_MAIN(HostProcesses)

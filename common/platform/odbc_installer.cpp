@@ -1,5 +1,7 @@
 #include "platform/odbc_installer.h"
 
+#include "platform/ascii_key_matching.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -133,6 +135,7 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     std::vector<char> buffer(longest_profile_value + 1, '\0');
     // An installer that leaves the buffer alone then reads as one that found nothing.
     std::copy(absent.begin(), absent.end(), buffer.begin());
+    const AsciiKeyMatching ascii;
     read_(section, entry, absent.c_str(), buffer.data(), int(buffer.size()), "ODBC.INI");
     buffer.back() = '\0';
     std::string value = buffer.data();
