@@ -195,8 +195,8 @@ void check_odbc_ini()
         {dsn, "schema_path", "", "C:\\zet\\schema"},
         {dsn, "sort_mem_size", "4", "96"},
         {dsn, "data_path", "", "C:\\Daten\\\xE4nderungen"}, // Latin-1 stays as it is
-        {dsn, "rs_path", "", long_value},                     // longer than a profile buffer: whole
-        {dsn, "blob_path", "fallback", "fallback"},           // entry absent
+        {dsn, "rs_path", "", long_value},                   // longer than a profile buffer: whole
+        {dsn, "blob_path", "fallback", "fallback"},         // entry absent
         {"QuillbayNoSuchSource", "schema_path", "fallback", "fallback"},
         {"", "schema_path", "fallback", "fallback"}, // no section has an empty name
     };
