@@ -104,6 +104,7 @@ void HostProcesses::initTestCase()
     write_file(path("unixodbc/odbc.ini"), "[x]\nschema_path = /unixodbc/system\n"
                                           "sort_mem_size = 96\n");
     write_file(path("linked.ini"), "[x]\nschema_path = /linked\n");
+    write_file(path("nul.ini"), QByteArray("[x]\nschema_path = /before-nul\n[y]\na = b\0c\n", 42));
     QVERIFY(QFile::link(path("linked.ini"), path("link-to-file")));
     QVERIFY(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600) == 0);
     QVERIFY(mkfifo(QFile::encodeName(path("fifo-dir/odbc.ini")).constData(), 0600) == 0);
@@ -349,6 +350,13 @@ void HostProcesses::profile_that_is_not_a_file_data()
     // A link to a regular file is that file (whose section x hides the system's).
     QTest::newRow("unixODBC, link to a file")
         << unixodbc << QStringList{"ODBCINI=" + path("link-to-file")} << shown("/linked", 4);
+    // iODBC's reader loops for ever on a NUL byte, wherever it is; unixODBC's reads past it.
+    QTest::newRow("iODBC, a NUL byte in the user's file")
+        << iodbc << QStringList{"ODBCINI=" + path("nul.ini")} << defaults;
+    QTest::newRow("iODBC, a NUL byte in the system's file")
+        << iodbc << QStringList{"SYSODBCINI=" + path("nul.ini")} << defaults;
+    QTest::newRow("unixODBC, a NUL byte")
+        << unixodbc << QStringList{"ODBCINI=" + path("nul.ini")} << shown("/before-nul", 4);
 }
 
 // A profile file that is a device, a FIFO or a directory would block the installer or keep it

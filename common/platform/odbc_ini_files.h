@@ -21,9 +21,13 @@ std::vector<std::string> odbc_ini_files(ProfileRules rules);
 // the way the installer finds it; empty when it finds none.
 std::string odbc_ini_file_written(ProfileRules rules, bool system);
 
-// True when reading them can neither block nor run without end: each one is a regular file
-// (after symbolic links) or does not exist. A FIFO blocks the installer in open(); a device such
-// as /dev/zero keeps unixODBC's reader going for ever; a directory is no profile either.
+// Why reading them could block or run without end, as a sentence naming the file, or empty: each
+// one must be a regular file (after symbolic links) or absent, since a FIFO blocks the installer
+// in open(), a device such as /dev/zero keeps unixODBC's reader going for ever and a directory is
+// no profile either; and iODBC's reader loops for ever on a NUL byte anywhere in a file.
+std::string odbc_ini_files_fault(ProfileRules rules);
+
+// True when odbc_ini_files_fault finds nothing.
 bool odbc_ini_files_safe_to_read(ProfileRules rules);
 
 } // namespace platform

@@ -1,10 +1,13 @@
 #include "platform/odbc_ini_files.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace platform {
@@ -99,6 +102,28 @@ bool regular_or_absent(const std::string &path)
     return stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);
 }
 
+// The offset of the first NUL byte of a regular file, or -1 (none, or it cannot be read, which
+// the installer then meets itself). Opened without blocking: it may have become a FIFO since.
+long long first_nul_byte(const std::string &path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    long long found = -1;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        std::array<char, 65536> buffer;
+        long long offset = 0;
+        for (ssize_t got; found < 0 && (got = read(fd, buffer.data(), buffer.size())) > 0;
+             offset += got) {
+            if (const void *nul = std::memchr(buffer.data(), '\0', std::size_t(got)))
+                found = offset + (static_cast<const char *>(nul) - buffer.data());
+        }
+    }
+    close(fd);
+    return found;
+}
+
 } // namespace
 
 std::vector<std::string> odbc_ini_files(ProfileRules rules)
@@ -127,12 +152,24 @@ std::string odbc_ini_file_written(ProfileRules rules, bool system)
     return {};
 }
 
+std::string odbc_ini_files_fault(ProfileRules rules)
+{
+    for (const std::string &file : odbc_ini_files(rules)) {
+        if (!regular_or_absent(file))
+            return file + " is not a regular file (a FIFO, a device or a directory)";
+        if (rules == ProfileRules::iodbc) {
+            const long long nul = first_nul_byte(file);
+            if (nul >= 0)
+                return file + " holds a NUL byte at offset " + std::to_string(nul) +
+                       ", which iODBC's reader cannot read past";
+        }
+    }
+    return {};
+}
+
 bool odbc_ini_files_safe_to_read(ProfileRules rules)
 {
-    for (const std::string &file : odbc_ini_files(rules))
-        if (!regular_or_absent(file))
-            return false;
-    return true;
+    return odbc_ini_files_fault(rules).empty();
 }
 
 } // namespace platform

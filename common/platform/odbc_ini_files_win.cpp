@@ -8,6 +8,11 @@ std::vector<std::string> odbc_ini_files(ProfileRules)
     return {};
 }
 
+std::string odbc_ini_files_fault(ProfileRules)
+{
+    return {};
+}
+
 bool odbc_ini_files_safe_to_read(ProfileRules)
 {
     return true;
