@@ -1,5 +1,6 @@
 // dsn-setup: sets up a data source of the Quillbay ZET driver with its setup extension, the way
 // the driver's data-source setup does: attribute list in, extension called, pairs out.
+#include "command_line.h"
 #include "data_source_store.h"
 #include "dialog_script.h"
 #include "dialog_watch.h"
@@ -194,6 +195,9 @@ int main(int argc, char **argv)
 {
     guard_standard_streams();
     qInstallMessageHandler(complain_for_qt);
+    // Before anything reads argv: it may hold another name or value than the one given.
+    if (const QString error = command_line_error(); !error.isEmpty())
+        return fail(usage_error, error);
     const ParsedOptions parsed = parse_options(argc, argv);
     if (!parsed.error.isEmpty()) {
         std::fprintf(stderr, "dsn-setup: %s\n%s", qPrintable(parsed.error), qPrintable(usage()));

@@ -1,9 +1,13 @@
 // The library's one export, called by the ODBC installers' SQLConfigDataSource and so by
-// iODBC's administrator. Nothing of C++ crosses it, exceptions included.
+// iODBC's administrator (on Windows, config_dsn_win.cpp's two). Nothing of C++ crosses it,
+// exceptions included.
+#include "config_dsn.h"
+
 #include "installer.h"
-#include "requests.h"
 
 #include <atomic>
+
+namespace setup {
 
 namespace {
 
@@ -14,7 +18,9 @@ constexpr char busy[] =
 // A host's event handling can call again while the dialog of an earlier call is open.
 std::atomic<bool> running{false};
 
-BOOL config_dsn(void *return_address, const setup::Request &request)
+} // namespace
+
+BOOL config_dsn(void *return_address, const Request &request)
 {
     // The installer that called is the one whose files and config mode the request is about.
     const std::unique_ptr<setup::Installer> installer = setup::Installer::calling(return_address);
@@ -38,21 +44,18 @@ BOOL config_dsn(void *return_address, const setup::Request &request)
     return outcome.succeeded ? 1 : 0;
 }
 
-} // namespace
+} // namespace setup
 
-// On Windows the module-definition file exports it, undecorated.
-#if defined(_WIN32)
-#define SETUP_EXPORT
-#else
-#define SETUP_EXPORT __attribute__((visibility("default")))
-#endif
-
-extern "C" SETUP_EXPORT BOOL INSTAPI ConfigDSN(HWND window, WORD request, LPCSTR driver,
-                                               LPCSTR attributes)
+#if !defined(_WIN32)
+extern "C" __attribute__((visibility("default"))) BOOL INSTAPI ConfigDSN(HWND window, WORD request,
+                                                                         LPCSTR driver,
+                                                                         LPCSTR attributes)
 {
     try {
-        return config_dsn(__builtin_return_address(0), {window, request, driver, attributes});
+        return setup::config_dsn(__builtin_return_address(0),
+                                 {window, request, driver, attributes});
     } catch (...) {
         return 0;
     }
 }
+#endif

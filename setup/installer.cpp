@@ -74,6 +74,7 @@ bool Installer::exists(const std::string &name) const
            buffer[0] != '\0';
 }
 
+#if !defined(_WIN32)
 std::string Installer::read(const std::string &name, const char *entry,
                             const char *default_value) const
 {
@@ -81,6 +82,7 @@ std::string Installer::read(const std::string &name, const char *entry,
     return platform::OdbcInstaller(api_.get_profile_string, rules_)
         .read_odbc_ini(name.c_str(), entry, default_value);
 }
+#endif
 
 std::string Installer::read_entry(const std::string &section, const std::string &entry,
                                   const std::string &absent, std::size_t longest) const

@@ -1,5 +1,7 @@
 // The ODBC installer library that called ConfigDSN (unixODBC's libodbcinst or iODBC's
-// libiodbcinst), used for every read and write of the request, in the request's config mode.
+// libiodbcinst), used for every read and write of the request, in the request's config mode. On
+// Windows odbccp32.dll and the registry, through their wide functions, with names and values in
+// UTF-8 (wide_text_win.h).
 #pragma once
 
 #include "attributes.h"
@@ -38,8 +40,8 @@ public:
     bool valid_name(const std::string &name) const;
     // The section has an entry, or [ODBC Data Sources] lists the name.
     bool exists(const std::string &name) const;
-    // One entry of the data source's section, cut as a 256-byte profile buffer cuts it;
-    // default_value when absent.
+    // One entry of the data source's section, whole (read_odbc_ini's reading; on Windows the
+    // registry's, through its wide functions); default_value when absent.
     std::string read(const std::string &name, const char *entry, const char *default_value) const;
 
     // The file that this installer reads and writes in the request's mode.

@@ -1,8 +1,14 @@
 #include "installer.h"
 
 #include "registry_odbc_ini_win.h"
+#include "wide_text_win.h"
 
 #include <windows.h>
+
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace setup {
 
@@ -13,15 +19,36 @@ constexpr char write_failed[] =
     "Quillbay ZET setup: cannot store the settings in the registry's ODBC.INI";
 constexpr char remove_failed[] =
     "Quillbay ZET setup: cannot remove the data source from the registry's ODBC.INI";
+constexpr wchar_t unreadable_message[] = L"Quillbay ZET setup: the request failed";
+
+// The installer's check of a name, which is UTF-8 here: the ANSI SQLValidDSN would check another
+// name where the code page lacks one of its characters.
+BOOL WINAPI valid_dsn_wide(LPCSTR name)
+{
+    const std::optional<std::wstring> wide = wide_text::from_utf8(name ? name : "");
+    return wide && SQLValidDSNW(wide->c_str());
+}
+
+// A message, UTF-8 here, posted whole. The installer may keep the pointer, as it may the ANSI
+// one's: each text is kept for the rest of the process (they are lasting_message's, so few).
+SQLRETURN WINAPI post_error_wide(DWORD code, LPCSTR message)
+{
+    static std::mutex guard;
+    static std::set<std::wstring> kept;
+    const std::wstring text =
+        wide_text::from_utf8(message ? message : "").value_or(unreadable_message);
+    const std::lock_guard<std::mutex> lock(guard);
+    return SQLPostInstallerErrorW(code, kept.insert(text).first->c_str());
+}
 
 } // namespace
 
 // odbccp32.dll is the one installer on Windows, linked directly; ODBC.INI is read from the
-// registry as it documents.
+// registry as it documents, with its wide functions.
 std::unique_ptr<Installer> Installer::calling(void *)
 {
-    const Api api{&::SQLGetConfigMode, &::SQLSetConfigMode, &::SQLValidDSN,
-                  &registry_odbc_ini::profile_string, &::SQLPostInstallerError};
+    const Api api{&::SQLGetConfigMode, &::SQLSetConfigMode, &valid_dsn_wide,
+                  &registry_odbc_ini::profile_string, &post_error_wide};
     return std::make_unique<Installer>(api);
 }
 
@@ -43,6 +70,16 @@ std::string Installer::profile_file() const
 std::string Installer::driver_entry(const char *driver) const
 {
     return registry_odbc_ini::driver_file(driver);
+}
+
+// Whole, however long: an untouched OK writes it back as it is.
+std::string Installer::read(const std::string &name, const char *entry,
+                            const char *default_value) const
+{
+    if (name.empty())
+        return default_value;
+    return registry_odbc_ini::read_value(mode_ == ODBC_SYSTEM_DSN, name, entry)
+        .value_or(default_value);
 }
 
 // The keys are written directly, where odbccp32.dll documents them: Wine 8's odbccp32.dll writes

@@ -2,6 +2,7 @@
 
 #include "attributes.h"
 #include "caller_window.h"
+#include "dialog_border.h"
 #include "dialog_possible.h"
 #include "extension_call.h"
 #include "name_prompt.h"
@@ -45,6 +46,9 @@ constexpr char unstorable_entry_text[] =
     "as given";
 constexpr char cannot_replace[] = "Quillbay ZET setup: this user cannot replace the odbc.ini file "
                                   "of the request";
+constexpr char unreadable_pairs[] =
+    "Quillbay ZET setup: the dialog handed back a value that is no text in its encoding; nothing "
+    "is written";
 constexpr char prefix[] = "Quillbay ZET setup: ";
 
 std::optional<Action> action_of(WORD type, bool &system)
@@ -156,8 +160,13 @@ Outcome store(const Installer &installer, const std::string &name, const char *d
 settings::Texts opening_texts(const Installer &installer, Action action, const std::string &name,
                               const Attributes &given)
 {
-    settings::Texts texts =
-        action == Action::add ? settings::new_data_source_texts() : settings::Texts{};
+    settings::Texts texts{};
+    if (action == Action::add) {
+        // The dialog's own values, at its border.
+        texts = settings::new_data_source_texts();
+        for (std::string &text : texts)
+            text = DialogBorder::from_border(text);
+    }
     for (std::size_t row = 0; row < settings::setting_count; ++row) {
         const settings::Setting &setting = settings::all_settings[row];
         if (const std::string *value = find_attribute(given, setting.key_read))
@@ -215,25 +224,27 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
         return failure(ODBC_ERROR_REQUEST_FAILED, why);
     const CallerWindow caller(window);
 
-    if (action == Action::add) {
+    if (action == Action::add && judge_name(installer, name).reason != NameVerdict::acceptable) {
         const auto judge = [&](const std::string &candidate) {
-            return judge_name(installer, candidate);
+            return judge_name(installer, DialogBorder::from_prompt(candidate, name));
         };
-        if (judge(name).reason != NameVerdict::acceptable) {
-            const auto asked = ask_data_source_name(name, judge);
-            if (!asked)
-                return failure(ODBC_ERROR_USER_CANCELED, cancelled);
-            name = *asked;
-        }
+        const auto asked = ask_data_source_name(DialogBorder::to_prompt(name), judge);
+        if (!asked)
+            return failure(ODBC_ERROR_USER_CANCELED, cancelled);
+        name = DialogBorder::from_prompt(*asked, name);
     }
 
-    const ExtensionResult result =
-        run_extension(dialog_list(name, given, opening_texts(installer, action, name, given)));
+    DialogBorder border;
+    const ExtensionResult result = run_extension(
+        border.outgoing(dialog_list(name, given, opening_texts(installer, action, name, given))));
     if (!result.loaded)
         return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
     if (!result.pairs)
         return failure(ODBC_ERROR_USER_CANCELED, cancelled);
-    const Attributes writes = profile_writes(given, *result.pairs);
+    const std::optional<Attributes> pairs = border.incoming(*result.pairs);
+    if (!pairs)
+        return failure(ODBC_ERROR_REQUEST_FAILED, unreadable_pairs);
+    const Attributes writes = profile_writes(given, *pairs);
     const Outcome refused = refused_entries(installer, writes);
     if (!refused.succeeded)
         return refused;
@@ -248,6 +259,8 @@ Outcome handle_request(Installer &installer, const Request &request)
     const std::optional<Action> action = action_of(request.type, system);
     if (!action)
         return failure(ODBC_ERROR_INVALID_REQUEST_TYPE, unknown_request);
+    if (!request.refusal.succeeded)
+        return request.refusal;
     installer.choose_mode(system);
     if (!installer.profile_files_usable())
         return failure(ODBC_ERROR_REQUEST_FAILED,

@@ -7,12 +7,16 @@
 
 namespace setup {
 
+// The texts are the setup's own: on Windows UTF-8 (wide_text_win.h), the caller's bytes elsewhere.
 struct Request
 {
     void *window;
     WORD type;
     const char *driver;
     const char *attributes;
+    // Why the caller's text could not be taken as given, refused before anything else is looked
+    // at; success otherwise.
+    Outcome refusal = success;
 };
 
 // Carries the request out through installer; the caller posts the outcome's error.

@@ -5,17 +5,23 @@
  *   config [--window] REQUEST [KEY=VALUE ...]
  *                                     SQLConfigDataSource for "Quillbay ZET"; with --window from
  *                                     a top-level window of its own, whose handle it passes
+ *   configw [--window] REQUEST [KEY=VALUE ...]
+ *                                     the same through SQLConfigDataSourceW, as Unicode programs
+ *                                     (the ODBC administrator among them) call it
  *   direct SETUP_DLL REQUEST [KEY=VALUE ...]
  *                                     ConfigDSN of the DLL, loaded by its full path and called
  *                                     as a driver manager does, without a window, in the user's
  *                                     config mode; a refusal's errors follow its result
  *   read user|system DSN KEY...       each entry as SQLGetPrivateProfileString reads it
+ *   read-wide user|system DSN KEY...  each entry as SQLGetPrivateProfileStringW reads it, printed
+ *                                     in UTF-8
  *   post CODE                         whether SQLPostInstallerError reaches SQLInstallerError
  *
  * config prints "result=1", or "result=0" and each error as "error=CODE MESSAGE"; with --window
  * also whether the window took input during the call and after it. Bytes outside ASCII are
  * printed as \xNN, and given as %XX in attributes, so that neither depends on the locale that
- * Wine converts a command line with. Exits 0 when
+ * Wine converts a command line with. To the wide commands (configw, read-wide) the %XX bytes
+ * are UTF-8, and %uXXXX is one UTF-16 unit, a lone surrogate too. Exits 0 when
  * the command ran, whatever it found; 2 on a bad command line. */
 #include <windows.h>
 
@@ -163,6 +169,81 @@ static char *attribute_list(int argc, char **argv)
     return attributes;
 }
 
+/* Whether at begins %uXXXX, the unit it names in *unit. */
+static int unit_at(const char *at, unsigned *unit)
+{
+    int taken = 0;
+    return at[0] == '%' && at[1] == 'u' && sscanf(at + 2, "%4x%n", unit, &taken) == 1 && taken == 4;
+}
+
+/* An argument of a wide command as UTF-16: %uXXXX a unit as given, the rest UTF-8 with %XX
+ * bytes; null when memory runs out or the UTF-8 is not valid. */
+static WCHAR *wide_argument(const char *argument)
+{
+    const size_t given = strlen(argument);
+    WCHAR *text = calloc(given + 1, sizeof(WCHAR));
+    char *run = malloc(given + 1);
+    int whole = text && run;
+    size_t length = 0;
+    for (const char *from = argument; whole && *from;) {
+        unsigned unit;
+        if (unit_at(from, &unit)) {
+            text[length++] = (WCHAR)unit;
+            from += 6;
+            continue;
+        }
+        size_t bytes = 0;
+        while (*from && !unit_at(from, &unit))
+            run[bytes++] = *from++;
+        run[bytes] = '\0';
+        unescape(run);
+        /* UTF-8 takes no fewer bytes than UTF-16 takes units. */
+        const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, run, -1, text + length,
+                                              (int)(given + 1 - length));
+        whole = units > 0;
+        if (whole)
+            length += (size_t)units - 1;
+    }
+    free(run);
+    if (!whole) {
+        free(text);
+        return NULL;
+    }
+    text[length] = 0;
+    return text;
+}
+
+/* The wide attribute list of the KEY=VALUE arguments; null when one cannot be made. */
+static WCHAR *wide_attribute_list(int argc, char **argv)
+{
+    size_t size = 1;
+    for (int i = 0; i < argc; ++i)
+        size += strlen(argv[i]) + 1;
+    WCHAR *attributes = calloc(size, sizeof(WCHAR));
+    if (!attributes)
+        return NULL;
+    WCHAR *end = attributes;
+    for (int i = 0; i < argc; ++i) {
+        WCHAR *entry = wide_argument(argv[i]);
+        if (!entry) {
+            free(attributes);
+            return NULL;
+        }
+        wcscpy(end, entry);
+        end += wcslen(entry) + 1;
+        free(entry);
+    }
+    return attributes;
+}
+
+/* Wide text in UTF-8, a lone surrogate as U+FFFD. */
+static void print_wide(const WCHAR *text)
+{
+    char bytes[4096];
+    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, NULL, NULL) > 0)
+        fputs(bytes, stdout);
+}
+
 typedef BOOL(INSTAPI *ConfigDsnFunction)(HWND, WORD, LPCSTR, LPCSTR);
 
 static int direct(int argc, char **argv)
@@ -193,7 +274,7 @@ static int direct(int argc, char **argv)
     return 0;
 }
 
-static int config(int argc, char **argv)
+static int config(int argc, char **argv, int wide)
 {
     int at = 0;
     const int with_window = at < argc && strcmp(argv[at], "--window") == 0;
@@ -202,13 +283,16 @@ static int config(int argc, char **argv)
     if (at >= argc)
         return 2;
     const WORD request = (WORD)atoi(argv[at++]);
-    char *attributes = attribute_list(argc - at, argv + at);
-    if (!attributes)
+    char *attributes = wide ? NULL : attribute_list(argc - at, argv + at);
+    WCHAR *wide_attributes = wide ? wide_attribute_list(argc - at, argv + at) : NULL;
+    if (!attributes && !wide_attributes)
         return 2;
     HWND window = with_window ? caller_window() : NULL;
     if (with_window && !window)
         return 2;
-    const BOOL result = SQLConfigDataSource(window, request, driver_name, attributes);
+    const BOOL result =
+        wide ? SQLConfigDataSourceW(window, request, L"Quillbay ZET", wide_attributes)
+             : SQLConfigDataSource(window, request, driver_name, attributes);
     printf("result=%d\n", result ? 1 : 0);
     if (!result)
         print_errors();
@@ -220,6 +304,7 @@ static int config(int argc, char **argv)
         DestroyWindow(window);
     }
     free(attributes);
+    free(wide_attributes);
     return 0;
 }
 
@@ -248,6 +333,39 @@ static int read_entry(const char *mode, const char *dsn, const char *key)
     return 0;
 }
 
+/* The same, read with the wide functions. */
+static int read_wide_entry(const char *mode, const char *dsn, const char *key)
+{
+    WCHAR *dsn_text = wide_argument(dsn);
+    WCHAR *key_text = wide_argument(key);
+    WCHAR value[1024] = L"\x01";
+    if (!dsn_text || !key_text) {
+        printf("<bad argument>\n");
+    } else if (strcmp(mode, "system") == 0) {
+        WCHAR path[512];
+        _snwprintf(path, sizeof path / sizeof *path, L"Software\\ODBC\\ODBC.INI\\%ls", dsn_text);
+        path[sizeof path / sizeof *path - 1] = 0;
+        DWORD size = sizeof value;
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, path, key_text, RRF_RT_REG_SZ, NULL, value, &size) !=
+            ERROR_SUCCESS)
+            wcscpy(value, L"\x01");
+    } else {
+        SQLSetConfigMode(ODBC_USER_DSN);
+        SQLGetPrivateProfileStringW(dsn_text, key_text, L"\x01", value,
+                                    sizeof value / sizeof *value, L"ODBC.INI");
+    }
+    if (dsn_text && key_text) {
+        if (wcscmp(value, L"\x01") == 0)
+            printf("<absent>");
+        else
+            print_wide(value);
+        putchar('\n');
+    }
+    free(dsn_text);
+    free(key_text);
+    return 0;
+}
+
 static int post(const char *code)
 {
     SQLPostInstallerError((DWORD)atol(code), "posted");
@@ -261,7 +379,9 @@ int main(int argc, char **argv)
     if (argc >= 4 && strcmp(argv[1], "register") == 0)
         return register_driver(argv[2], argv[3]);
     if (argc >= 3 && strcmp(argv[1], "config") == 0)
-        return config(argc - 2, argv + 2);
+        return config(argc - 2, argv + 2, 0);
+    if (argc >= 3 && strcmp(argv[1], "configw") == 0)
+        return config(argc - 2, argv + 2, 1);
     if (argc >= 4 && strcmp(argv[1], "direct") == 0)
         return direct(argc - 2, argv + 2);
     if (argc >= 5 && strcmp(argv[1], "read") == 0) {
@@ -269,8 +389,14 @@ int main(int argc, char **argv)
             read_entry(argv[2], argv[3], argv[i]);
         return 0;
     }
+    if (argc >= 5 && strcmp(argv[1], "read-wide") == 0) {
+        for (int i = 4; i < argc; ++i)
+            read_wide_entry(argv[2], argv[3], argv[i]);
+        return 0;
+    }
     if (argc == 3 && strcmp(argv[1], "post") == 0)
         return post(argv[2]);
-    fprintf(stderr, "usage: config_data_source_win register|config|read|post ...\n");
+    fprintf(stderr,
+            "usage: config_data_source_win register|config|configw|read|read-wide|post ...\n");
     return 2;
 }

@@ -87,6 +87,25 @@ run '--dsn=bad[name' --accept
 [ "$status" = 2 ] || fail "a name SQLValidDSN refuses exited $status: $(cat "$work/err.txt")"
 [ -z "$(registry_values 'HKCU\Software\ODBC\ODBC.INI\bad[name')" ] || fail "bad[name was written"
 
+echo "# a name or value the ANSI code page lacks a character of: 2, nothing written"
+# Wine hands the program the UTF-8 command line as UTF-16; the ANSI code page is 1252.
+while IFS='|' read -r dsn value; do
+    status=0
+    (cd "$app" && LC_ALL=C.UTF-8 timeout 60 "$wine" ./dsn-setup.exe "--dsn=$dsn" "$value" \
+        --write --accept) >"$work/out" 2>"$work/err" || status=$?
+    tr -d '\r' <"$work/err" >"$work/err.txt"
+    [ "$status" = 2 ] || fail "--dsn=$dsn $value --write exited $status: $(cat "$work/err.txt")"
+    grep -qF 'which the ANSI code page' "$work/err.txt" ||
+        fail "--dsn=$dsn $value: no word of the ANSI code page in: $(cat "$work/err.txt")"
+    [ ! -s "$work/out" ] || fail "--dsn=$dsn $value printed: $(tr -d '\r' <"$work/out")"
+    ! timeout 30 "$wine" reg query 'HKCU\Software\ODBC\ODBC.INI' 2>/dev/null | grep -qi unicode ||
+        fail "--dsn=$dsn $value wrote a data source"
+done <<'EOF'
+unicode|schema_path=C:\Łódź\数据
+unicode|sort_path=C:\Temp\Ωmega
+unicodeΩ|schema_path=C:\zet
+EOF
+
 echo "# OK in the dialog, with --write: the ten pairs, and the same in the registry"
 answer press_ok --dsn=sales "${sample_attributes[@]}" --write
 [ "$status" = 0 ] || fail "OK with --write exited $status: $(head -c 2000 "$work/err")"
@@ -109,6 +128,37 @@ answer press_cancel --dsn=cancelled 'schema_path=C:\x' --write
 [ ! -s "$work/out.txt" ] || fail "Cancel printed: $(cat "$work/out.txt")"
 [ -z "$(registry_values 'HKCU\Software\ODBC\ODBC.INI\cancelled')" ] ||
     fail "Cancel wrote: $(registry_values 'HKCU\Software\ODBC\ODBC.INI\cancelled')"
+
+echo "# --write on stored values the ANSI code page lacks: an untouched OK keeps them whole"
+# Stored with the registry's wide functions, as a Unicode program stores them: a .reg file in
+# UTF-16; read back in UTF-8 from regedit's export, which is UTF-16 too.
+lodz='C:\Łódź\数据'
+omega='C:\Temp\Ωmega'
+{
+    printf '\xff\xfe'
+    iconv -f UTF-8 -t UTF-16LE <<'EOF'
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\wide]
+"schema_path"="C:\\zet\\schema"
+"data_path"="C:\\Łódź\\数据"
+"sort_path"="C:\\Temp\\Ωmega"
+EOF
+} >"$work/wide.reg"
+import_registry "$work/wide.reg"
+wide_values() { # DSN: NAME=VALUE lines in UTF-8, sorted
+    timeout 60 "$wine" regedit /E "$work/export.reg" "HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\$1" \
+        >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' |
+        sed -nE 's/^"([^"]+)"="(.*)"$/\1=\2/p' | sed 's/\\\\/\\/g' | sort
+}
+run --dsn=wide --accept --write
+[ "$status" = 0 ] || fail "--write on wide values exited $status: $(head -c 2000 "$work/err.txt")"
+got=$(wide_values wide)
+for expected in "data_path=$lodz" "sort_path=$omega" 'schema_path=C:\zet\schema' \
+    "SQITARGET1=SCHEMA_PATH=C:\\zet\\schema;DATA_PATH=$lodz;"; do
+    grep -qxF -- "$expected" <<<"$got" || fail "--write on wide values: no $expected in: $got"
+done
 
 echo "# --accept and --cancel --screenshot, under dsn-setup's own application object"
 run --dsn=sales --accept

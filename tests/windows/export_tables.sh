@@ -6,7 +6,7 @@
 #   qbzetext.dll   DllMain 1, complete_info 2, config_name 3, and nothing else
 #   qbzetext_dialog.dll  complete_info and config_name, which qbzetext.dll looks up
 #   qbsupp.dll     the functions qbsupp.h declares, and nothing else
-#   qbzetsetup.dll and qbzetsetup_dialog.dll  ConfigDSN alone
+#   qbzetsetup.dll and qbzetsetup_dialog.dll  ConfigDSN and ConfigDSNW alone
 # Then the installed folder: every module there is of the build's target, and every import is
 # met by the folder or by Windows (packaging/windows/check-imports.sh).
 # Usage: export_tables.sh BUILD_DIR QT_PREFIX   (a built Windows tree; QT_PREFIX is not read)
@@ -59,8 +59,8 @@ done <<EOF
 qbzetext.dll =DllMain complete_info config_name
 qbzetext_dialog.dll complete_info config_name
 qbsupp.dll =$qbsupp_functions
-qbzetsetup.dll =ConfigDSN
-qbzetsetup_dialog.dll =ConfigDSN
+qbzetsetup.dll =ConfigDSN ConfigDSNW
+qbzetsetup_dialog.dll =ConfigDSN ConfigDSNW
 EOF
 
 # The ordinals of qbzetext.dll, which hosts may import by number.

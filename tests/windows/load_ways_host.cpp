@@ -24,10 +24,29 @@
 #ifdef HOST_OWN_APPLICATION
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
+#include <QEvent>
 #endif
 
 namespace {
+
+#ifdef HOST_OWN_APPLICATION
+// Says so once a dialog of the application shows: as it shows, not when a poll comes round,
+// which a dialog answered at once may never wait for.
+struct DialogWatch : QObject
+{
+    bool seen = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!seen && event->type() == QEvent::Show && qobject_cast<QDialog *>(watched)) {
+            seen = true;
+            std::fprintf(stderr, "load_ways_host: the dialog is a window of the host's "
+                                 "application\n");
+        }
+        return false;
+    }
+};
+#endif
 
 std::wstring wide(const char *text)
 {
@@ -72,17 +91,8 @@ int main(int argc, char **argv)
     QCoreApplication::addLibraryPath(QString::fromStdWString(folder));
     int app_argc = 1;
     QApplication app(app_argc, argv);
-    bool dialog_seen = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&dialog_seen] {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (!dialog_seen && qobject_cast<QDialog *>(window) && window->isVisible()) {
-                dialog_seen = true;
-                std::fprintf(stderr, "load_ways_host: the dialog is a window of the host's "
-                                     "application\n");
-            }
-    });
-    watch.start(50);
+    DialogWatch watch;
+    app.installEventFilter(&watch);
 #endif
 
     if (way == "safe" && !SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) {

@@ -4,15 +4,21 @@
 # program (config_data_source_win.c) in a folder of its own, as under a real installer, with the
 # extension, qbsupp.dll, Qt and mingw's runtime beside the DLL, which is registered by its full
 # path, in a fresh Xvfb server and a throwaway WINEPREFIX. A setup DLL whose other half is missing
-# fails the call with the installer's "request failed" and says where it looked. With a window: add (OK, Cancel,
-# a typed path, a Latin-1 path), configure and remove, with the real dialog answered through
-# xdotool; without one: the attributes alone, and a name refused. What the installer holds is
-# read back through its own SQLGetPrivateProfileString and with wine reg query.
+# fails the call with the installer's "request failed" and says where it looked. With a window:
+# add (OK, Cancel, a typed path, a Latin-1 path, a folder picked with Browse), configure (stored
+# values the ANSI code page lacks, untouched and edited) and remove, with the real dialog answered
+# through xdotool; without one: the whole data source the dialog would store, and a name refused;
+# the same through SQLConfigDataSourceW with names and values outside the ANSI code page. What
+# the installer holds is read back through its own SQLGetPrivateProfileString(W) and with wine
+# reg query.
 # Exits 77 (skipped) where Wine is not installed.
-# Usage: setup_dll_under_wine.sh BUILD_DIR QT_PREFIX
+# Usage: setup_dll_under_wine.sh BUILD_DIR QT_PREFIX [SCREENSHOT.png]
 #   BUILD_DIR  a Windows build of this tree (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
 #   QT_PREFIX  the Qt for Windows it was built with (scripts/qt-for-windows.sh prints it)
+#   SCREENSHOT the dialog showing stored values the ANSI code page lacks, taken with ImageMagick
 set -euo pipefail
+screenshot=${3:-}
+[ -z "$screenshot" ] || screenshot=$(cd "$(dirname "$screenshot")" && pwd)/${screenshot##*/}
 WINE_TEST_WHAT="the setup DLL is not run"
 source "$(dirname "$0")/wine_session.sh"
 
@@ -41,6 +47,31 @@ run() { (cd "$app" && "$wine" ./config_data_source.exe "$@" 2>>"$work/err" | tr 
 setup_dll=$(windows_path "$driver/qbzetsetup.dll")
 run register "$setup_dll" "$setup_dll" ||
     { echo "FAIL: the driver could not be registered"; exit 1; }
+# Text as the wide commands take it: each byte of its UTF-8 outside ASCII as %XX.
+escaped() { LC_ALL=C perl -pe 's/([\x80-\xff])/sprintf("%%%02X", ord $1)/ge' <<<"$1"; }
+# Paths that the ANSI code page (1252 here) lacks characters of: Polish, Chinese, Greek.
+lodz='C:\Łódź\数据'
+omega='C:\Temp\Ωmega'
+# A data source stored with the registry's wide functions, as a Unicode program stores one: a
+# .reg file in UTF-16.
+reg_text() { local text=${1//\\/\\\\}; printf '%s' "${text//\"/\\\"}"; }
+{
+    printf '\xff\xfe'
+    iconv -f UTF-8 -t UTF-16LE <<EOF
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\unicode]
+"Driver"="$(reg_text "$setup_dll")"
+"schema_path"="C:\\\\zet\\\\schema"
+"data_path"="$(reg_text "$lodz")"
+"sort_path"="$(reg_text "$omega")"
+"SQITARGET1"="$(reg_text "SCHEMA_PATH=C:\\zet\\schema;DATA_PATH=$lodz;")"
+
+[HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\ODBC Data Sources]
+"unicode"="Quillbay ZET"
+EOF
+} >"$work/unicode.reg"
+import_registry "$work/unicode.reg"
 show_wine_on_x
 
 # Each entry as odbccp32.dll reads it in the mode given (user or system), in one run.
@@ -52,6 +83,20 @@ expect_entries() { # WHAT MODE DSN KEY=EXPECTED...
         expected+=("${pair#*=}")
     done
     mapfile -t got < <(run read "$mode" "$dsn" "${keys[@]}")
+    for i in "${!keys[@]}"; do
+        [ "${got[$i]:-}" = "${expected[$i]}" ] ||
+            fail "$what: ${keys[$i]} of [$dsn] reads '${got[$i]:-}', not '${expected[$i]}'"
+    done
+}
+# The same, read with the wide functions: names and values in UTF-8.
+expect_wide_entries() { # WHAT MODE DSN KEY=EXPECTED...
+    local what=$1 mode=$2 dsn=$3 keys=() expected=() got i
+    shift 3
+    for pair in "$@"; do
+        keys+=("$(escaped "${pair%%=*}")")
+        expected+=("${pair#*=}")
+    done
+    mapfile -t got < <(run read-wide "$mode" "$(escaped "$dsn")" "${keys[@]}")
     for i in "${!keys[@]}"; do
         [ "${got[$i]:-}" = "${expected[$i]}" ] ||
             fail "$what: ${keys[$i]} of [$dsn] reads '${got[$i]:-}', not '${expected[$i]}'"
@@ -79,21 +124,45 @@ expect_refusal() { # OUTPUT CODE WHAT
     fi
 }
 
-echo "# without a window: add from the attributes alone"
+# A new data source's first two folders, as the dialog shows them: the current directory, the
+# program's folder here.
+here_folder=$(windows_path "$app")
+
+echo "# without a window: add stores what OK on the dialog would, the given entries first"
 out=$(run config 1 DSN=plain 'schema_path=C:\zet\schema' sort_mem_size=64)
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "add without a window: $out"
 expect_entries "add without a window" user plain \
     'schema_path=C:\zet\schema' \
+    "data_path=$here_folder" \
+    'sort_path=c:\' 'rs_path=c:\' 'blob_path=c:\' \
     sort_mem_size=64 \
+    rs_mem_size=512 \
+    "SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=$here_folder;" \
+    SQIDRIVER1=zetodbc_sqi.dll \
+    SQICOUNT=1 \
     "Driver=$setup_dll"
 expect_entries "add without a window" user 'ODBC Data Sources' 'plain=Quillbay ZET'
 
-echo "# without a window: configure sets the given entries, the others stay"
+echo "# without a window: configure sets the given entries, the others stay, the target follows"
 out=$(run config 2 DSN=plain 'data_path=D:\zet\data')
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "configure without a window: $out"
 expect_entries "configure without a window" user plain \
     'data_path=D:\zet\data' \
-    'schema_path=C:\zet\schema'
+    'schema_path=C:\zet\schema' \
+    sort_mem_size=64 \
+    'SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=D:\zet\data;'
+out=$(run config 2 DSN=plain 'schema_path=C:\zet')
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "configure of schema_path without a window: $out"
+expect_entries "configure of schema_path without a window" user plain \
+    'schema_path=C:\zet' \
+    'SQITARGET1=SCHEMA_PATH=C:\zet;DATA_PATH=D:\zet\data;'
+
+echo "# without a window: stored values the ANSI code page lacks stay whole"
+out=$(run config 2 DSN=unicode rs_mem_size=1024)
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "configure of unicode without a window: $out"
+expect_wide_entries "configure of unicode without a window" user unicode \
+    "data_path=$lodz" "sort_path=$omega" rs_mem_size=1024 \
+    "SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=$lodz;"
 
 echo "# without a window: refusals, nothing written"
 expect_refusal "$(run config 1 'DSN=bad[name' 'schema_path=C:\x')" 9 "a name the installer refuses"
@@ -120,7 +189,7 @@ expect_entries "system remove" system machine 'schema_path=<absent>'
 
 echo "# ConfigDSN called directly: the system requests 4 to 6 as such, an unknown one refused"
 out=$(run direct "$setup_dll" 4 DSN=direct 'schema_path=C:\direct')
-[ "$out" = $'ConfigDSNW exported: no\nresult=1' ] || fail "direct system add: $out"
+[ "$out" = $'ConfigDSNW exported: yes\nresult=1' ] || fail "direct system add: $out"
 expect_entries "direct system add" system direct 'schema_path=C:\direct' "Driver=$setup_dll"
 expect_entries "direct system add" user direct 'schema_path=<absent>'
 out=$(run direct "$setup_dll" 5 DSN=direct sort_mem_size=128)
@@ -136,7 +205,8 @@ expect_entries "direct system remove" system 'ODBC Data Sources' 'direct=<absent
 echo "# the setup DLL without its other half: refused, with where it looked, and no message box"
 lonely_dll=$(windows_path "$lonely/qbzetsetup.dll")
 expected_error="cannot load qbzetsetup_dialog.dll from $(windows_path "$lonely")"
-# Where Wine's SQLPostInstallerError keeps nothing, its trace shows what it was given.
+# Where Wine's SQLPostInstallerError keeps nothing, its trace shows what it was given (wide, so
+# that a folder the ANSI code page lacks a character of is named whole).
 out=$(cd "$app" && WINEDEBUG=-all,fixme+odbc timeout 30 "$wine" ./config_data_source.exe \
     direct "$lonely_dll" 1 DSN=lonely 'schema_path=C:\lonely' 2>"$work/lonely.err" | tr -d '\r')
 grep -qx result=0 <<<"$out" || fail "without the other half: not refused: $out"
@@ -145,7 +215,7 @@ if [ "$post_works" = yes ]; then
         fail "without the other half: not error 11 '$expected_error': $out"
 else
     tr -d '\r' <"$work/lonely.err" |
-        grep -qF "SQLPostInstallerError 11 \"${expected_error//\\/\\\\}\"" ||
+        grep -qF "SQLPostInstallerErrorW 11 L\"${expected_error//\\/\\\\}\"" ||
         fail "without the other half: '$expected_error' not posted as 11: $(cat "$work/lonely.err")"
 fi
 expect_entries "without the other half" user lonely 'schema_path=<absent>'
@@ -170,16 +240,16 @@ expect_window_result() { # RESULT WHAT
         fail "$2: no window of ours was centred on the caller's: $(output)"
 }
 
-echo "# with a window: add, OK stores the given settings, a new data source's others and the given entries"
-start_config 1 DSN=shown 'schema_path=C:\shown\schema' Options=kept
+echo "# with a window: add, OK stores the given settings, a new data source's for the others"
+start_config 1 DSN=shown 'schema_path=C:\shown\schema' sort_mem_size=64 Options=kept
 if wait_for_dialog; then
     press_ok
     expect_window_result 1 "add with OK"
-    # The dialog shows what is given; the rest as for a new data source: the current directory,
-    # the program's folder here.
     expect_entries "add with OK" user shown 'schema_path=C:\shown\schema' \
-        "data_path=$(windows_path "$app")" \
-        "SQITARGET1=SCHEMA_PATH=C:\\shown\\schema;DATA_PATH=$(windows_path "$app");" \
+        "data_path=$here_folder" \
+        sort_mem_size=64 \
+        rs_mem_size=512 \
+        "SQITARGET1=SCHEMA_PATH=C:\shown\schema;DATA_PATH=$here_folder;" \
         SQIDRIVER1=zetodbc_sqi.dll \
         Options=kept \
         "Driver=$setup_dll"
@@ -246,6 +316,151 @@ if wait_for_dialog 'New Quillbay ZET Data Source'; then
 else
     finish
     fail "prompt: it never showed ($status): $(output)"
+fi
+
+# The Browse button of the schema path, and the picker it opens, titled as the dialog is.
+press_schema_browse() { click_at 447 86; }
+wait_for_picker() {
+    local found
+    for _ in $(seq 300); do
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        found=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null |
+            grep -vx "$window" | head -n1) && [ -n "$found" ] && { picker=$found; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+echo "# with a window: a folder picked with Browse is stored in Windows' own form"
+# The picker opens at the current directory: the caller's, C:\windows here.
+(cd "$WINEPREFIX/drive_c/windows" &&
+    exec "$wine" "$app/config_data_source.exe" config --window 2 DSN=plain) >"$work/out" \
+    2>>"$work/err" &
+app_pid=$!
+if wait_for_dialog; then
+    press_schema_browse
+    if wait_for_picker; then
+        # Its name field is empty: Choose (at its lower right) takes the folder it shows.
+        eval "$(xdotool getwindowgeometry --shell "$picker")"
+        click "$picker" $((WIDTH - 51)) $((HEIGHT - 55))
+        for _ in $(seq 100); do
+            xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null |
+                grep -qx "$picker" || break
+            sleep 0.1
+        done
+        press_ok
+        expect_window_result 1 "a picked folder"
+        expect_entries "a picked folder" user plain 'schema_path=C:\windows' \
+            'SQITARGET1=SCHEMA_PATH=C:\windows;DATA_PATH=D:\zet\data;'
+    else
+        finish
+        fail "Browse: no picker showed ($status): $(output)"
+    fi
+else
+    finish
+    fail "Browse: the dialog never showed ($status): $(output)"
+fi
+
+# The screenshot, where one is asked for, then OK.
+shoot_and_press_ok() {
+    if [ -n "$screenshot" ]; then
+        sleep 1
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$screenshot"
+        echo "# screenshot in $screenshot"
+    fi
+    press_ok
+}
+
+echo "# with a window: stored values the ANSI code page lacks go back whole on an untouched OK"
+start_config 2 DSN=unicode
+if wait_for_dialog; then
+    shoot_and_press_ok
+    expect_window_result 1 "configure of unicode with OK"
+    expect_wide_entries "configure of unicode with OK" user unicode \
+        'schema_path=C:\zet\schema' "data_path=$lodz" "sort_path=$omega" rs_mem_size=1024 \
+        "SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=$lodz;"
+else
+    finish
+    fail "configure of unicode: the dialog never showed ($status): $(output)"
+fi
+
+echo "# with a window: an edited path is stored as edited, the untouched ones whole"
+start_config 2 DSN=unicode
+if wait_for_dialog; then
+    click_at 277 86
+    xdotool key ctrl+a
+    xdotool type --delay 20 'C:\edited'
+    press_ok
+    expect_window_result 1 "an edited schema path"
+    expect_wide_entries "an edited schema path" user unicode \
+        'schema_path=C:\edited' "data_path=$lodz" "sort_path=$omega" \
+        "SQITARGET1=SCHEMA_PATH=C:\edited;DATA_PATH=$lodz;"
+else
+    finish
+    fail "edited schema path: the dialog never showed ($status): $(output)"
+fi
+
+echo "# with a window: a value the ANSI code page lacks, edited, is stored as the field shows it"
+start_config 2 DSN=unicode
+if wait_for_dialog; then
+    click_at 277 116
+    xdotool key End
+    xdotool type --delay 20 'x'
+    press_ok
+    expect_window_result 1 "an edited data path"
+    expect_wide_entries "an edited data path" user unicode \
+        'data_path=C:\?ód?\??x' "sort_path=$omega" \
+        'SQITARGET1=SCHEMA_PATH=C:\edited;DATA_PATH=C:\?ód?\??x;'
+else
+    finish
+    fail "edited data path: the dialog never showed ($status): $(output)"
+fi
+
+echo "# SQLConfigDataSourceW without a window: names and values outside the ANSI code page whole"
+out=$(run configw 1 DSN=wide "schema_path=$(escaped "$lodz")" "Description=$(escaped 'Ωmega €')")
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide add: $out"
+expect_wide_entries "wide add" user wide "schema_path=$lodz" 'Description=Ωmega €' \
+    "data_path=$here_folder" SQICOUNT=1 "SQITARGET1=SCHEMA_PATH=$lodz;DATA_PATH=$here_folder;" \
+    "Driver=$setup_dll"
+expect_wide_entries "wide add" user 'ODBC Data Sources' 'wide=Quillbay ZET'
+out=$(run configw 2 DSN=wide "data_path=$(escaped 'D:\Müller')")
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide configure: $out"
+expect_wide_entries "wide configure" user wide "schema_path=$lodz" 'data_path=D:\Müller' \
+    "SQITARGET1=SCHEMA_PATH=$lodz;DATA_PATH=D:\\Müller;"
+out=$(run configw 1 "DSN=$(escaped 'Ωmega')" 'schema_path=C:\omega')
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide add of a name outside the code page: $out"
+expect_wide_entries "wide add of a name outside the code page" user 'Ωmega' \
+    'schema_path=C:\omega' SQICOUNT=1
+expect_wide_entries "wide add of a name outside the code page" user 'ODBC Data Sources' \
+    'Ωmega=Quillbay ZET'
+out=$(run configw 3 "DSN=$(escaped 'Ωmega')")
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide remove: $out"
+expect_wide_entries "wide remove" user 'Ωmega' 'schema_path=<absent>'
+expect_wide_entries "wide remove" user 'ODBC Data Sources' 'Ωmega=<absent>'
+
+echo "# SQLConfigDataSourceW: half a character is refused, nothing written"
+expect_refusal "$(run configw 1 DSN=halved 'schema_path=C:\half%uD800')" 8 "a lone surrogate"
+expect_wide_entries "a lone surrogate" user halved 'schema_path=<absent>'
+expect_refusal "$(run configw 2 DSN=wide 'schema_path=C:\half%uDC00')" 8 "a lone surrogate"
+expect_wide_entries "a lone surrogate" user wide "schema_path=$lodz"
+
+echo "# SQLConfigDataSourceW with a window: a name and value the dialog cannot show stay whole"
+start_config_wide() {
+    (cd "$app" && exec "$wine" ./config_data_source.exe configw --window "$@") >"$work/out" \
+        2>>"$work/err" &
+    app_pid=$!
+}
+start_config_wide 1 "DSN=$(escaped 'Ωshown')" "schema_path=$(escaped "$lodz")"
+if wait_for_dialog; then
+    press_ok
+    expect_window_result 1 "wide add with OK"
+    expect_wide_entries "wide add with OK" user 'Ωshown' "schema_path=$lodz" \
+        "data_path=$here_folder" "SQITARGET1=SCHEMA_PATH=$lodz;DATA_PATH=$here_folder;"
+    expect_wide_entries "wide add with OK" user 'ODBC Data Sources' 'Ωshown=Quillbay ZET'
+else
+    finish
+    fail "wide add: the dialog never showed ($status): $(output)"
 fi
 
 echo "# with a window: remove, without a dialog"

@@ -156,6 +156,25 @@ void check_current_directory()
         check(got == (depth.whole ? deep : std::string()),
               "a directory of " + length + " bytes gave '" + got + "'");
     }
+
+    // A directory whose name the ANSI code page holds comes back in it; one it lacks a character
+    // of is no directory it can name (a look-alike or '?' would name another or none): empty.
+    const struct
+    {
+        const wchar_t *name;
+        std::string expected;
+    } names[] = {{L"M\u00fcller", base + "\\M\xfcller"}, {L"\u03a9mega", ""}};
+    for (const auto &name : names) {
+        const std::wstring path = widen(base) + L"\\" + name.name;
+        CreateDirectoryW(path.c_str(), nullptr);
+        if (!SetCurrentDirectoryW(path.c_str())) {
+            check(false, "cannot enter a directory of a name outside ASCII");
+            continue;
+        }
+        const std::string got = platform::current_directory();
+        check(got == name.expected, "a directory of a name outside ASCII gave '" + got +
+                                        "', not '" + name.expected + "'");
+    }
     SetCurrentDirectoryA(temp);
 }
 
