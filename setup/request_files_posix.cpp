@@ -8,16 +8,10 @@
 
 namespace setup {
 
-std::string unusable_file(const Installer &installer)
+std::string why_files_unusable(const Installer &installer)
 {
-    for (const std::string &file : platform::odbc_ini_files(installer.profile_rules())) {
-        struct stat status
-        {
-        };
-        if (stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-            return file;
-    }
-    return {};
+    const std::string fault = platform::odbc_ini_files_fault(installer.profile_rules());
+    return fault.empty() ? fault : fault + ", an odbc.ini file the installer would read";
 }
 
 // The writer replaces the file by a new one beside it, in its folder, after links, resolved as

@@ -5,7 +5,7 @@
 namespace setup {
 
 // odbccp32.dll keeps ODBC.INI in the registry: there is no file to check.
-std::string unusable_file(const Installer &)
+std::string why_files_unusable(const Installer &)
 {
     return {};
 }

@@ -36,8 +36,8 @@ constexpr char no_driver[] = "Quillbay ZET setup: no driver name to add the data
 constexpr char no_extension[] =
     "Quillbay ZET setup: cannot load the setup extension " EXTENSION_FILE_NAME
     " from beside the setup library";
-constexpr char unusable_files[] = "Quillbay ZET setup: an odbc.ini file the installer would use is "
-                                  "not a regular file (a FIFO, a device or a directory)";
+constexpr char unusable_files[] = "Quillbay ZET setup: an odbc.ini file the installer would use "
+                                  "cannot be read without blocking or looping for ever";
 constexpr char cancelled[] = "Quillbay ZET setup: cancelled by the user";
 constexpr char no_value[] = "Quillbay ZET setup: an attribute has no \"=\" and so no value, which "
                             "odbc.ini cannot store";
@@ -263,12 +263,10 @@ Outcome handle_request(Installer &installer, const Request &request)
         return request.refusal;
     installer.choose_mode(system);
     if (!installer.profile_files_usable())
-        return failure(ODBC_ERROR_REQUEST_FAILED,
-                       lasting_message(prefix + unusable_file(installer) +
-                                           " is an odbc.ini file the installer would use, and it "
-                                           "is not a regular file (a FIFO, a device or a "
-                                           "directory)",
-                                       unusable_files));
+        return failure(
+            ODBC_ERROR_REQUEST_FAILED,
+            lasting_message(prefix + why_files_unusable(installer) + "; nothing is read or written",
+                            unusable_files));
 
     const Attributes attributes = parse_attributes(request.attributes);
     const std::string *dsn = find_attribute(attributes, settings::data_source_key);

@@ -568,6 +568,15 @@ with_window() {
     ODBCINI=/dev/zero call 1 "Quillbay ZET" DSN=device schema_path=/srv/d
     expect_false "odbc.ini a device" 11
     grep -q '/dev/zero .*not a regular file' <<<"$out" || fail "the message: $out"
+    # iODBC's reader loops for ever on a NUL byte anywhere in a file: refused at once, naming it.
+    if [ "$installer" = iODBC ]; then
+        printf '[nul]\nDriver = Quillbay ZET\nx = a\0b\n' >"$work/nul.ini"
+        cp "$work/nul.ini" "$work/nul-before"
+        ODBCINI=$work/nul.ini call 2 "Quillbay ZET" DSN=nul schema_path=/srv/n
+        expect_false "a NUL byte in odbc.ini" 11
+        grep -qF "$work/nul.ini holds a NUL byte at offset 33" <<<"$out" || fail "the message: $out"
+        cmp -s "$work/nul-before" "$work/nul.ini" || fail "a file with a NUL byte was changed"
+    fi
 
     echo "# [$installer] Remove with a window: no dialog"
     call --window 3 "Quillbay ZET" DSN=prompted
