@@ -1,5 +1,7 @@
 #include "installer.h"
 
+#include "platform/ascii_key_matching.h"
+
 #include "platform/odbc_installer.h"
 
 #include <algorithm>
@@ -58,6 +60,7 @@ bool Installer::valid_name(const std::string &name) const
 
 bool Installer::exists(const std::string &name) const
 {
+    const platform::AsciiKeyMatching ascii;
     if (name.empty())
         return false;
     // A section's entry names, or the name's line: only whether there is any text matters.
@@ -87,6 +90,7 @@ std::string Installer::read(const std::string &name, const char *entry,
 std::string Installer::read_entry(const std::string &section, const std::string &entry,
                                   const std::string &absent, std::size_t longest) const
 {
+    const platform::AsciiKeyMatching ascii;
     // One byte more than the longest value expected, so that a longer one shows.
     std::vector<char> buffer(std::max<std::size_t>({longest, absent.size(), 255}) + 2, '\0');
     use_mode();
@@ -110,6 +114,7 @@ std::string Installer::mismatch(const std::string &section, const Attributes &en
 
 std::string Installer::left_behind(const std::string &name) const
 {
+    const platform::AsciiKeyMatching ascii;
     // A list of the section's entry names is never cached.
     std::array<char, 256> buffer{};
     use_mode();

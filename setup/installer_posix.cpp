@@ -1,5 +1,7 @@
 #include "installer.h"
 
+#include "platform/ascii_key_matching.h"
+
 #include "guarded_write.h"
 #include "ini_section.h"
 #include "platform/odbc_installer.h"
@@ -144,6 +146,7 @@ std::string Installer::driver_entry(const char *driver) const
     // the system's, as mode BOTH reads it.
     std::array<char, 4096> buffer{};
     api_.set_config_mode(ODBC_BOTH_DSN);
+    const platform::AsciiKeyMatching ascii;
     api_.get_profile_string(driver, "Driver", "", buffer.data(), int(buffer.size()),
                             "odbcinst.ini");
     return buffer.data();

@@ -2,12 +2,13 @@
  * Calls SQLConfigDataSource of the installer it is linked against (unixODBC's or iODBC's), as
  * a program that manages data sources does, and reports the result and the installer's error.
  *
- * config_data_source [--window] [--worker] [--direct LIBRARY] [--also-load LIBRARY] REQUEST
- *                    DRIVER [KEY=VALUE...]
+ * config_data_source [--window] [--worker] [--direct LIBRARY] [--also-load LIBRARY]
+ *                    [--user-locale] REQUEST DRIVER [KEY=VALUE...]
  *   --window     pass a window handle (a dialog may show); without it the handle is null
  *   --worker     make the call on a thread of its own, the main thread waiting for it
  *   --direct     call LIBRARY's ConfigDSN directly instead of through the installer
  *   --also-load  load LIBRARY (the other installer) first, as a process holding both does
+ *   --user-locale  take the user's locale from the environment first, as most programs do
  *
  * Prints "TRUE", or "FALSE <error code> <message>"; exits 0 on TRUE, 1 on FALSE, 2 on a bad
  * command line.
@@ -15,6 +16,7 @@
 #include <odbcinst.h>
 
 #include <dlfcn.h>
+#include <locale.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -45,7 +47,7 @@ static void *make_call(void *data)
 static int usage(void)
 {
     fputs("usage: config_data_source [--window] [--worker] [--direct LIBRARY] "
-          "[--also-load LIBRARY] REQUEST DRIVER [KEY=VALUE...]\n",
+          "[--also-load LIBRARY] [--user-locale] REQUEST DRIVER [KEY=VALUE...]\n",
           stderr);
     return 2;
 }
@@ -64,6 +66,11 @@ int main(int argc, char **argv)
             worker = 1;
         } else if (strcmp(argv[i], "--direct") == 0 && i + 1 < argc) {
             direct = argv[++i];
+        } else if (strcmp(argv[i], "--user-locale") == 0) {
+            if (!setlocale(LC_ALL, "")) {
+                fputs("the environment's locale is not installed\n", stderr);
+                return 2;
+            }
         } else if (strcmp(argv[i], "--also-load") == 0 && i + 1 < argc) {
             if (!dlopen(argv[++i], RTLD_NOW | RTLD_LOCAL)) {
                 fprintf(stderr, "cannot load %s: %s\n", argv[i], dlerror());

@@ -32,6 +32,11 @@ display=$DISPLAY
 unset DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
 export ODBCINI="$work/user/odbc.ini"
 
+# A Turkish locale, built into the round's folder (empty where localedef cannot).
+turkish=
+mkdir -p "$work/locales"
+localedef -i tr_TR -f UTF-8 "$work/locales/tr_TR.UTF-8" 2>/dev/null && turkish=tr_TR.UTF-8
+
 # A new data source's working paths, as the library finds them.
 working_path=/tmp
 [ -n "${TMPDIR:-}" ] && [ -d "$TMPDIR" ] && working_path=$TMPDIR
@@ -271,6 +276,15 @@ without_window() {
         has_entry plain "SQITARGET1=SCHEMA_PATH=/srv/b;DATA_PATH=$work;" ||
         fail "configure stored: $(query plain)"
     ! has_key plain SCHEMA_PATH || fail "an upper-case entry was stored"
+    # In Turkish, I is not the capital of i by the C library's rules; odbc.ini's keys still match.
+    if [ -n "$turkish" ]; then
+        printf '[turk]\nDriver = Quillbay ZET\nSORT_MEM_SIZE = 1000\nRS_MEM_SIZE = 600\n' >>"$ODBCINI"
+        LOCPATH=$work/locales LC_ALL=$turkish call --user-locale 2 "Quillbay ZET" DSN=turk \
+            Description=t
+        expect_true "configure in $turkish"
+        grep -qix 'sort_mem_size *= *1000' "$ODBCINI" && grep -qix 'rs_mem_size *= *600' "$ODBCINI" ||
+            fail "configure in $turkish stored: $(sed -n '/^\[turk\]/,/^$/p' "$ODBCINI")"
+    fi
     # A stored number is stored as the dialog shows it; a configure of a section that lacks the
     # settings stores an existing data source's defaults.
     printf '[bare]\nDriver = Quillbay ZET\nsort_mem_size = 16 Kb\n' >>"$ODBCINI"
