@@ -31,14 +31,21 @@ constexpr Outcome failure(DWORD code, const char *message)
     return {false, code, message};
 }
 
+// The text within what the installers take of a message: iODBC hands back none of one of 511
+// bytes or more (an error code of 0 instead), and unixODBC copies the whole into the caller's
+// buffer of SQL_MAX_MESSAGE_LENGTH bytes (past its end where the length modulo 65,536 is
+// smaller). A long name, path or value quoted in it keeps its start and end around "...".
+std::string fitted_message(const std::string &text);
+
 // A message made at run time (one that names a file or a value), kept for the rest of the
-// process like a static text. The same text is kept once; past a few hundred, fallback is
-// given instead, so that a long-running administrator cannot grow without end.
-inline const char *lasting_message(const std::string &text, const char *fallback)
+// process like a static text, fitted as above. The same text is kept once; past a few hundred,
+// fallback is given instead, so that a long-running administrator cannot grow without end.
+inline const char *lasting_message(const std::string &message, const char *fallback)
 {
     constexpr std::size_t most_kept = 256;
     static std::mutex guard;
     static std::set<std::string> kept;
+    const std::string text = fitted_message(message);
     const std::lock_guard<std::mutex> lock(guard);
     const auto found = kept.find(text);
     if (found != kept.end())

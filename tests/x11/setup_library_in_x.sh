@@ -243,6 +243,16 @@ longest_accepted() {
         grep -qx "Description *= *$long" "$ODBCINI" || fail "the long value was not stored whole"
     fi
     call 2 "Quillbay ZET" DSN=plain Description=kept
+    # A long name is quoted shortened: the message fits the installers' limit, so the caller's
+    # 512-byte buffer holds it and iODBC hands the error code back.
+    local length message
+    for length in 400 65420 130956; do
+        call 2 "Quillbay ZET" "DSN=$(repeat d "$length")"
+        expect_false "configure of a name of $length bytes" 9
+        message=${out#FALSE 9 }
+        [ "${#message}" -le 510 ] && [[ "$message" == *dddd...dddd* ]] ||
+            fail "the message for a name of $length bytes: ${#message} bytes, ${message:0:200}"
+    done
 }
 
 without_window() {
