@@ -39,6 +39,10 @@ constexpr char no_extension[] =
 constexpr char unusable_files[] = "Quillbay ZET setup: an odbc.ini file the installer would use "
                                   "cannot be read without blocking or looping for ever";
 constexpr char cancelled[] = "Quillbay ZET setup: cancelled by the user";
+constexpr char no_profile_file[] =
+    "Quillbay ZET setup: the installer names no odbc.ini file for this request (ODBCINI is not "
+    "set, and neither HOME nor the password entry names a home folder); nothing is read or "
+    "written";
 constexpr char no_value[] = "Quillbay ZET setup: an attribute has no \"=\" and so no value, which "
                             "odbc.ini cannot store";
 constexpr char unstorable_entry_text[] =
@@ -262,6 +266,10 @@ Outcome handle_request(Installer &installer, const Request &request)
     if (!request.refusal.succeeded)
         return request.refusal;
     installer.choose_mode(system);
+    // iODBC finds none where neither $ODBCINI nor a home folder ($HOME, else the password
+    // entry's) names one; the writer would then lock and write names relative to the caller.
+    if (installer.profile_file().empty())
+        return failure(ODBC_ERROR_REQUEST_FAILED, no_profile_file);
     if (!installer.profile_files_usable())
         return failure(
             ODBC_ERROR_REQUEST_FAILED,

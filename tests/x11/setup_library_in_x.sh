@@ -592,6 +592,24 @@ with_window() {
     ODBCINI=/dev/zero call 1 "Quillbay ZET" DSN=device schema_path=/srv/d
     expect_false "odbc.ini a device" 11
     grep -q '/dev/zero .*not a regular file' <<<"$out" || fail "the message: $out"
+    # A user without a password entry or HOME, and no ODBCINI: iODBC names no file to write.
+    if [ "$installer" = iODBC ]; then
+        local homeless
+        homeless=$(mktemp -d)
+        chmod 755 "$homeless"
+        cp "$work/sys/odbcinst.ini" "$homeless/"
+        chmod 644 "$homeless/odbcinst.ini"
+        status=0
+        out=$(cd "$homeless" && env -u HOME -u ODBCINI "ODBCINSTINI=$homeless/odbcinst.ini" \
+            "SYSODBCINSTINI=$homeless/odbcinst.ini" "SYSODBCINI=$homeless/odbc.ini" timeout 20 \
+            setpriv --reuid=4242 --regid=4242 --clear-groups -- "$iodbc_caller" 1 "Quillbay ZET" \
+            DSN=homeless 2>"$work/err") || status=$?
+        expect_false "a user with no home" 11
+        grep -q 'names no odbc.ini file' <<<"$out" || fail "the message: $out"
+        [ -z "$(ls -A "$homeless" | grep -v '^odbcinst.ini$')" ] ||
+            fail "left in the caller's folder: $(ls -A "$homeless")"
+        rm -rf "$homeless"
+    fi
     # iODBC's reader loops for ever on a NUL byte anywhere in a file: refused at once, naming it.
     if [ "$installer" = iODBC ]; then
         printf '[nul]\nDriver = Quillbay ZET\nx = a\0b\n' >"$work/nul.ini"
