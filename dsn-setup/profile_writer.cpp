@@ -2,6 +2,7 @@
 
 #include "guarded_write.h"
 #include "ini_section.h"
+#include "platform/ascii_key_matching.h"
 #include "settings/profile_entries.h"
 #include "storable_text.h"
 
@@ -93,6 +94,8 @@ private:
 // What the installer reads for each entry, from the file as it is now.
 QString read_back_error(const QByteArray &data_source, const ini::Entries &entries)
 {
+    // The installer's reader and strcasecmp match names by the thread's locale.
+    const platform::AsciiKeyMatching ascii;
     const InstallerView installer;
     if (!installer.opened())
         return QStringLiteral("the installer cannot open it");

@@ -93,5 +93,19 @@ else
     fail "the dialog never showed: $(head -c 2000 "$work/err")"
 fi
 
-echo "$((4 - failures)) passed, $failures failed"
+echo "# --write in a Turkish locale, where I is not the capital of i by the C library's rules"
+if localedef -i tr_TR -f UTF-8 "$work/tr_TR.UTF-8" 2>/dev/null; then
+    printf '[turk]\nSORT_MEM_SIZE = 1000\nRS_MEM_SIZE = 600\n' >"$work/turk.ini"
+    status=0
+    LOCPATH=$work LC_ALL=tr_TR.UTF-8 ODBCINI=$work/turk.ini \
+        "$dsn_setup" --offscreen --accept --write --dsn turk >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" = 0 ] || fail "--write in Turkish exited $status: $(cat "$work/err")"
+    grep -qx 'SORT_MEM_SIZE=1000' "$work/out" && grep -qix 'sort_mem_size *= *1000' "$work/turk.ini" &&
+        grep -qix 'rs_mem_size *= *600' "$work/turk.ini" ||
+        fail "in Turkish: $(cat "$work/out") / $(cat "$work/turk.ini")"
+else
+    fail "localedef cannot build tr_TR.UTF-8 (package locales)"
+fi
+
+echo "$((5 - failures)) passed, $failures failed"
 [ "$failures" = 0 ]
