@@ -212,7 +212,8 @@ void DsnSetup::cancel_writes_nothing()
     QFile::remove(odbc_ini());
     const Run result = run({"--offscreen", "--cancel", "--write", "--dsn", "never"});
     QCOMPARE(result.exit_code, 1);
-    QVERIFY(!read_file(odbc_ini()).contains("never"));
+    // Not even an empty one: unixODBC's reader makes the user's file where it reads a missing one.
+    QVERIFY(!QFile::exists(odbc_ini()));
 }
 
 void DsnSetup::write_refused_data()

@@ -30,4 +30,8 @@ std::string odbc_ini_files_fault(ProfileRules rules);
 // True when odbc_ini_files_fault finds nothing.
 bool odbc_ini_files_safe_to_read(ProfileRules rules);
 
+// True when there are files to read and none of them exists: a read finds nothing then, and
+// unixODBC's would create the user's file, an empty odbc.ini where there was none.
+bool odbc_ini_files_all_absent(ProfileRules rules);
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -170,6 +171,15 @@ std::string odbc_ini_files_fault(ProfileRules rules)
 bool odbc_ini_files_safe_to_read(ProfileRules rules)
 {
     return odbc_ini_files_fault(rules).empty();
+}
+
+bool odbc_ini_files_all_absent(ProfileRules rules)
+{
+    const std::vector<std::string> files = odbc_ini_files(rules);
+    return !files.empty() && std::none_of(files.begin(), files.end(), [](const std::string &file) {
+        struct stat status;
+        return lstat(file.c_str(), &status) == 0;
+    });
 }
 
 } // namespace platform

@@ -18,4 +18,9 @@ bool odbc_ini_files_safe_to_read(ProfileRules)
     return true;
 }
 
+bool odbc_ini_files_all_absent(ProfileRules)
+{
+    return false;
+}
+
 } // namespace platform
