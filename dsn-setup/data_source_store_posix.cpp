@@ -31,12 +31,19 @@ private:
 // two of the extension's reads. Where no lock file can be made (a folder this user cannot write
 // to, where this user's writers could not replace the file either, or what is no regular file,
 // which the extension does not read) the reading goes unlocked; a lock another program holds
-// for too long ends the run.
+// for too long ends the run, and so does a link the writer would not follow: unixODBC's reader
+// opens the file to append, and so would make the file another user's link leads to.
 std::unique_ptr<SettingsReading> hold_for_reading(const QByteArray &, const Notice &notice,
                                                   QString *gave_up_error)
 {
     QString error;
-    const QByteArray file = resolve_links(user_odbc_ini(), &error);
+    bool refused = false;
+    const QByteArray file = resolve_links(user_odbc_ini(), &error, &refused);
+    if (refused) {
+        *gave_up_error = QStringLiteral("cannot read the settings of %1: %2")
+                             .arg(QString::fromLocal8Bit(user_odbc_ini()), error);
+        return nullptr;
+    }
     if (!error.isEmpty())
         return std::make_unique<SettingsReading>();
     bool gave_up = false;

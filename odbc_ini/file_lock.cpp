@@ -18,13 +18,27 @@ QString system_error(int error)
     return QString::fromLocal8Bit(strerror(error));
 }
 
-// Whether path names the inode that fd has open; false when path names nothing.
+// Whether path names the inode that fd has open; false when path names nothing, or a link.
 bool names(const QByteArray &path, int fd)
 {
     struct stat by_path;
     struct stat by_fd;
-    return ::stat(path.constData(), &by_path) == 0 && ::fstat(fd, &by_fd) == 0 &&
+    return ::lstat(path.constData(), &by_path) == 0 && ::fstat(fd, &by_fd) == 0 &&
            by_path.st_dev == by_fd.st_dev && by_path.st_ino == by_fd.st_ino;
+}
+
+// What a file that should be a regular one is instead.
+QString kind_of(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    return QStringLiteral("no regular file");
 }
 
 // One wait for every lock that acquire takes, with the notice given once.
@@ -101,9 +115,10 @@ FileLock FileLock::acquire(const QByteArray &file, Kind kind, const LockWait &wa
             *gave_up = waiter.gave_up();
         return FileLock();
     };
-    // The file first: a FIFO, a device or a folder gets no lock file beside it.
+    // The file first: a FIFO, a device or a folder gets no lock file beside it. file has its
+    // links resolved already; one found there now is not followed.
     struct stat status;
-    if (::stat(file.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+    if (::lstat(file.constData(), &status) == 0 && !S_ISREG(status.st_mode))
         return failed(QStringLiteral("%1 is not a regular file").arg(QString::fromLocal8Bit(file)));
 
     for (int attempt = 0; !lock.lock_file_.valid(); ++attempt) {
@@ -112,15 +127,31 @@ FileLock FileLock::acquire(const QByteArray &file, Kind kind, const LockWait &wa
                                          "can be locked")
                               .arg(QString::fromLocal8Bit(path)));
         // flock works on a descriptor opened for reading, so a lock file made by another user
-        // who shares the odbc.ini serves as well.
-        UniqueFd fd(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
-        const int cause = errno;
-        if (!fd.valid() && (cause == EACCES || cause == EROFS))
-            fd.reset(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        // who shares the odbc.ini serves as well. Whoever may write the folder may have put
+        // something else there: a link is never followed (not to a file to create, nor to one to
+        // open for writing), and a FIFO or a device is not waited for.
+        const int flags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+        UniqueFd fd(::open(path.constData(), O_RDWR | O_CREAT | flags, 0644));
+        int cause = errno;
+        if (!fd.valid() && (cause == EACCES || cause == EROFS)) {
+            fd.reset(::open(path.constData(), O_RDONLY | flags));
+            if (!fd.valid() && errno == ELOOP)
+                cause = ELOOP;
+        }
+        if (!fd.valid() && cause == ELOOP)
+            return failed(QStringLiteral("the lock file %1 is a symbolic link, which is not "
+                                         "followed")
+                              .arg(QString::fromLocal8Bit(path)));
         if (!fd.valid())
             // Why it could not be made, rather than that it does not exist yet.
             return failed(QStringLiteral("cannot open the lock file %1: %2")
                               .arg(QString::fromLocal8Bit(path), system_error(cause)));
+        if (::fstat(fd.get(), &status) != 0)
+            return failed(QStringLiteral("cannot look at the lock file %1: %2")
+                              .arg(QString::fromLocal8Bit(path), system_error(errno)));
+        if (!S_ISREG(status.st_mode))
+            return failed(QStringLiteral("the lock file %1 is %2, not a regular file")
+                              .arg(QString::fromLocal8Bit(path), kind_of(status.st_mode)));
         if (!waiter.lock(fd.get(), kind, path, error))
             return failed(*error);
         // Removed or replaced while this process waited: the others lock another inode now.
@@ -132,7 +163,8 @@ FileLock FileLock::acquire(const QByteArray &file, Kind kind, const LockWait &wa
         if (attempt == attempts)
             return failed(QStringLiteral("%1 is replaced faster than it can be locked")
                               .arg(QString::fromLocal8Bit(file)));
-        UniqueFd fd(::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        UniqueFd fd(
+            ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
         // No file yet, or one this process cannot read (and so cannot edit either): the lock
         // file alone orders them, and a writer never renames over a file that appeared meanwhile.
         if (!fd.valid())

@@ -36,7 +36,9 @@ public:
     // Waits, at most as long as wait says, until the locks on file's lock file and on file are
     // held, creating the lock file if need be; a file that does not exist yet is not locked.
     // Empty error on success. Neither a lock file nor a lock is made beside what is no regular
-    // file. *gave_up, if given, tells whether the wait ran out.
+    // file, and a lock file that is a link or no regular file is refused, not followed or
+    // waited on. file has its links resolved (resolve_links); a link there now is not followed
+    // either. *gave_up, if given, tells whether the wait ran out.
     static FileLock acquire(const QByteArray &file, Kind kind, const LockWait &wait, QString *error,
                             bool *gave_up = nullptr);
 

@@ -122,28 +122,44 @@ Neighbour create_neighbour(const QByteArray &path, mode_t mode)
     return made;
 }
 
-// Every extended attribute of from, the access ACL among them, set on to. Empty on success; a
-// file system without them is fine while from has none.
-QString copy_attributes(int from, int to, const QByteArray &path)
+constexpr char access_acl[] = "system.posix_acl_access";
+
+// The names of fd's extended attributes, each ended by a NUL; empty for a file system without
+// them. Empty error on success.
+QByteArray attribute_names(int fd, const QByteArray &path, QString *error)
 {
     QByteArray names;
     for (;;) {
-        const ssize_t size = ::flistxattr(from, nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP || errno == ENOSYS
-                       ? QString()
-                       : QStringLiteral("cannot list the extended attributes of %1: %2")
-                             .arg(describe(path), system_error(errno));
-        names.resize(size);
-        const ssize_t got = ::flistxattr(from, names.data(), size_t(names.size()));
-        if (got >= 0) {
-            names.truncate(got);
-            break;
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0 && (errno == ENOTSUP || errno == ENOSYS))
+            return {};
+        if (size >= 0) {
+            names.resize(size);
+            const ssize_t got = ::flistxattr(fd, names.data(), size_t(names.size()));
+            if (got >= 0) {
+                names.truncate(got);
+                return names;
+            }
         }
-        if (errno != ERANGE)
-            return QStringLiteral("cannot list the extended attributes of %1: %2")
-                .arg(describe(path), system_error(errno));
+        if (errno != ERANGE) {
+            *error = QStringLiteral("cannot list the extended attributes of %1: %2")
+                         .arg(describe(path), system_error(errno));
+            return {};
+        }
     }
+}
+
+// Every extended attribute of from, the access ACL among them, set on to; and an access ACL
+// that to inherited from its folder's default ACL, where from has none, taken off it, since it
+// would let more users in than from does. Empty on success; a file system without attributes
+// is fine while from has none.
+QString copy_attributes(int from, int to, const QByteArray &path)
+{
+    QString error;
+    const QByteArray names = attribute_names(from, path, &error);
+    if (!error.isEmpty())
+        return error;
+    bool acl_copied = false;
     for (const QByteArray &name : names.split('\0')) {
         if (name.isEmpty())
             continue;
@@ -162,7 +178,13 @@ QString copy_attributes(int from, int to, const QByteArray &path)
             return QStringLiteral("cannot give the new file the extended attribute %1 of %2 "
                                   "(%3), which it would lose")
                 .arg(QString::fromLocal8Bit(name), describe(path), system_error(errno));
+        acl_copied = acl_copied || name == access_acl;
     }
+    if (!acl_copied && ::fremovexattr(to, access_acl) != 0 && errno != ENODATA &&
+        errno != ENOTSUP && errno != ENOSYS)
+        return QStringLiteral("cannot take the ACL that the new file inherited from its folder "
+                              "off it, which %1 lacks: %2")
+            .arg(describe(path), system_error(errno));
     return {};
 }
 
@@ -209,9 +231,10 @@ QString flush_folder(const QByteArray &path)
     return {};
 }
 
-// How long a file changed just now must stay unchanged before a read of it counts: far longer
-// than an in-place writer takes from truncating the file to writing it, short enough to go
-// unnoticed by a person.
+// How long a file changed just now must stay unchanged before a read of it counts: longer than
+// an in-place writer mostly takes from truncating the file to writing it, short enough to go
+// unnoticed by a person. One that pauses longer is waited for after the rename where a lease
+// tells, and before it (quiet_time) where none does.
 constexpr std::chrono::milliseconds settle_time{50};
 
 // Whether the file, last seen as *status, was changed longer than settle_time ago, or stays
@@ -234,44 +257,35 @@ bool settled(int fd, struct stat *status)
     return unchanged;
 }
 
-} // namespace
-
-QByteArray resolve_links(const QByteArray &path, QString *error)
+// Whether the kernel grants a lease on fd, a file open for reading that nobody else may open.
+bool lease_granted(int fd)
 {
-    error->clear();
-    QByteArray current = path;
-    // As many links as the kernel follows in one lookup.
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat status;
-        if (::lstat(current.constData(), &status) != 0) {
-            if (errno == ENOENT)
-                return current;
-            *error =
-                QStringLiteral("cannot look at %1: %2").arg(describe(current), system_error(errno));
-            return {};
-        }
-        if (!S_ISLNK(status.st_mode))
-            return current;
-        QByteArray target(qsizetype(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
-        const ssize_t length =
-            ::readlink(current.constData(), target.data(), size_t(target.size()));
-        if (length < 0 || length >= target.size()) {
-            *error = QStringLiteral("cannot read the link %1").arg(describe(current));
-            return {};
-        }
-        target.truncate(length);
-        current = target.startsWith('/') ? target : folder_of(current) + '/' + target;
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return true;
     }
-    *error = QStringLiteral("%1: too many levels of symbolic links").arg(describe(path));
-    return {};
+    // Someone has it open for writing: leases work, this one conflicts.
+    return errno == EAGAIN;
 }
+
+// How long a file must have stayed unchanged, where no lease can tell whether a program still
+// has it open for writing, before it is taken as whole: a program that rewrites it in place
+// (truncates it, then writes it) is through by then, in the pauses unixODBC's writer and busy
+// machines give it, yet a person hardly waits.
+constexpr std::chrono::milliseconds quiet_time{2000};
+
+} // namespace
 
 FileContent read_file_content(const QByteArray &path, QString *error)
 {
     error->clear();
-    const UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const UniqueFd fd(
+        ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.valid()) {
-        if (errno != ENOENT)
+        if (errno == ELOOP)
+            *error = QStringLiteral("%1 is a symbolic link now, which is not followed")
+                         .arg(describe(path));
+        else if (errno != ENOENT)
             *error = QStringLiteral("cannot read %1: %2").arg(describe(path), system_error(errno));
         return {};
     }
@@ -310,6 +324,7 @@ FileContent read_open_file(int fd, const QByteArray &path, QString *error)
         status = after;
         if (still && settled(fd, &status)) {
             content.changed = status.st_ctim;
+            content.modified = status.st_mtim;
             return content;
         }
         if (!still)
@@ -317,6 +332,49 @@ FileContent read_open_file(int fd, const QByteArray &path, QString *error)
     }
     *error = QStringLiteral("%1 keeps changing while it is read").arg(describe(path));
     return content;
+}
+
+// Its age comes from the file system's clock, which set its change time: a file server's clock
+// need not be this machine's.
+Replacement::Result wait_until_quiet(int fd, int clock, const QByteArray &path,
+                                     const FileContent &content, QString *why)
+{
+    using namespace std::chrono;
+    struct stat now;
+    if (::fstat(clock, &now) != 0) {
+        *why = QStringLiteral("cannot look at a new file beside %1: %2")
+                   .arg(describe(path), system_error(errno));
+        return Replacement::Result::failed;
+    }
+    const auto age = std::max(nanoseconds::zero(),
+                              seconds(now.st_ctim.tv_sec - content.changed.tv_sec) +
+                                  nanoseconds(now.st_ctim.tv_nsec - content.changed.tv_nsec));
+    // A truncation sets both times alike; a file renamed into place has a later change time.
+    const bool just_emptied =
+        content.bytes.isEmpty() && age < quiet_time && same_time(content.modified, content.changed);
+    const auto start = steady_clock::now();
+    for (;;) {
+        struct stat status;
+        if (::fstat(fd, &status) != 0) {
+            *why = QStringLiteral("cannot look at %1: %2").arg(describe(path), system_error(errno));
+            return Replacement::Result::failed;
+        }
+        if (!same_time(status.st_ctim, content.changed) || status.st_size != content.bytes.size()) {
+            *why =
+                QStringLiteral("%1 was changed by another program meanwhile").arg(describe(path));
+            return Replacement::Result::changed_meanwhile;
+        }
+        const auto quiet = age + (steady_clock::now() - start);
+        if (quiet >= quiet_time)
+            break;
+        std::this_thread::sleep_for(std::min<nanoseconds>(quiet_time - quiet, milliseconds(10)));
+    }
+    if (!just_emptied)
+        return Replacement::Result::replaced;
+    *why = QStringLiteral("another program was writing to %1: it emptied the file moments ago, "
+                          "and has not written it since")
+               .arg(describe(path));
+    return Replacement::Result::failed;
 }
 
 Replacement replace_file(const QByteArray &path, const QByteArray &content,
@@ -336,7 +394,8 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
     UniqueFd old;
     if (expected.exists) {
         // The attributes come from the very file that is replaced.
-        old.reset(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        old.reset(
+            ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
         if (!old.valid() && errno == ENOENT)
             return failed(changed, changed_since(path, expected));
         if (!old.valid() || ::fstat(old.get(), &old_status) != 0)
@@ -373,6 +432,19 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
                     .arg(QLatin1String(what), describe(file), system_error(cause));
     };
     step(write_all(fd.get(), content), "write", temporary);
+    // Kept open for reading only from here on: a descriptor for writing is what tells a program
+    // still writing into a file that was renamed over, and this one may be renamed over next;
+    // and a lease is granted only on a file nobody has open for writing. Nobody else knows the
+    // name yet, so the lock cannot be lost in between.
+    if (error.isEmpty()) {
+        UniqueFd reading(
+            ::open(temporary.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+        step(reading.valid(), "open", temporary);
+        if (reading.valid()) {
+            fd = std::move(reading);
+            ::flock(fd.get(), LOCK_EX);
+        }
+    }
     if (expected.exists && error.isEmpty()) {
         struct stat new_status
         {
@@ -380,9 +452,16 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
         step(::fstat(fd.get(), &new_status) == 0, "look at", temporary);
         const bool same_owner =
             new_status.st_uid == old_status.st_uid && new_status.st_gid == old_status.st_gid;
-        if (error.isEmpty() && !same_owner)
-            step(::fchown(fd.get(), old_status.st_uid, old_status.st_gid) == 0,
+        // The lease is tried with the old file's owner, whom it depends on; and a lease broken
+        // by someone opening the file would signal this process, so that owner may not open it
+        // meanwhile either.
+        if (error.isEmpty() && !same_owner) {
+            step(::fchmod(fd.get(), 0) == 0, "take every permission off", temporary);
+            step(error.isEmpty() && ::fchown(fd.get(), old_status.st_uid, old_status.st_gid) == 0,
                  "give the new file the owner and group of", path);
+        }
+        if (error.isEmpty())
+            outcome.leases = lease_granted(fd.get());
         // The ACL before the mode: the mode alone would give the owning group what the ACL's
         // mask allows only to the ACL's entries.
         if (error.isEmpty())
@@ -392,23 +471,18 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
              "give the new file the mode of", path);
     }
     step(error.isEmpty() && ::fsync(fd.get()) == 0, "flush to disk", temporary);
-    // Kept open for reading only from here on: a descriptor for writing is what tells a program
-    // still writing into a file that was renamed over, and this one may be renamed over next.
-    // Nobody else knows the name yet, so the lock cannot be lost in between.
-    if (error.isEmpty()) {
-        UniqueFd reading(::open(temporary.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-        step(reading.valid(), "open", temporary);
-        if (reading.valid()) {
-            fd = std::move(reading);
-            ::flock(fd.get(), LOCK_EX);
-        }
-    }
     auto give_up = [&](Replacement::Result result, const QString &why) {
         ::unlink(temporary.constData());
         return failed(result, why);
     };
     if (!error.isEmpty())
         return give_up(failure, error);
+    if (expected.exists && !outcome.leases) {
+        const Replacement::Result quiet =
+            wait_until_quiet(old.get(), fd.get(), path, expected, &error);
+        if (quiet != Replacement::Result::replaced)
+            return give_up(quiet, error);
+    }
     // As late as it can be: what another program (one that takes no lock) wrote meanwhile is
     // never renamed away.
     const QString moved = changed_since(path, expected);
@@ -428,6 +502,7 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
     // After the rename, which sets the change time.
     outcome.identity = {new_status.st_dev, new_status.st_ino};
     outcome.changed = new_status.st_ctim;
+    outcome.modified = new_status.st_mtim;
     outcome.new_file = std::move(fd);
     outcome.replaced_file = std::move(old);
     outcome.error = flush_folder(path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "file_lock.h"
+#include "followed_links.h"
 #include "unique_fd.h"
 
 #include <QByteArray>
@@ -25,16 +26,14 @@ struct FileContent
 {
     bool exists = false;
     FileIdentity identity;
-    timespec changed{}; // the inode's change time, as the bytes were read
+    timespec changed{};  // the inode's change time, as the bytes were read
+    timespec modified{}; // and its modification time, which a rename leaves alone
     QByteArray bytes;
 };
 
-// The file that path names once symbolic links are followed (a link's target may not exist
-// yet); path itself when it is no link. Replacing that file keeps the links.
-QByteArray resolve_links(const QByteArray &path, QString *error);
-
 // The file's content, read while nobody changed it; exists is false when there is no file.
-// error tells why the file cannot be read (it is a folder, say, or keeps changing).
+// error tells why the file cannot be read (it is a folder, a symbolic link, or keeps changing).
+// path is one that resolve_links gave: a link found there now is not followed.
 FileContent read_file_content(const QByteArray &path, QString *error);
 
 // The same for a file already open for reading; path only names it in error.
@@ -52,17 +51,23 @@ struct Replacement
     QString error;
     FileIdentity identity; // of the new file
     timespec changed{};    // its change time once renamed
+    timespec modified{};   // its modification time
     // The new file, locked exclusively since before the rename, for the caller to hold on to.
     UniqueFd new_file;
     // The file replaced, open for reading: a program that had it open for writing (one that
     // rewrites it in place) may still write into it after the rename.
     UniqueFd replaced_file;
+    // Whether the kernel grants this process leases on the replaced file, so that
+    // wait_for_writers can tell who still writes it. Without them the file was renamed over
+    // only once it had stayed unchanged for a while, its change taken as a whole.
+    bool leases = true;
 };
 
 // Writes content to a new file in path's folder (never readable by more than the old file),
-// gives it the old file's owner, extended attributes (and so its ACL) and mode, flushes it to
-// disk and renames it over path, unless path has ceased to be expected by then: checked just
-// before the rename, and a file that appeared where none was expected is never renamed over.
+// gives it the old file's owner, extended attributes (and so its ACL, and no ACL inherited from
+// the folder that the old file lacks) and mode, flushes it to disk and renames it over path,
+// unless path has ceased to be expected by then: checked just before the rename, and a file
+// that appeared where none was expected is never renamed over.
 // A file with more than one hard link is not replaced: the other names would keep the old
 // content.
 Replacement replace_file(const QByteArray &path, const QByteArray &content,
@@ -70,6 +75,15 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
 
 // Removes path while it is still expected (checked just before).
 Replacement remove_file(const QByteArray &path, const FileContent &expected);
+
+// Where no lease can tell whether a program still has the file open for writing: whether the
+// file that fd has open, read as content says, can be taken as whole. It can once it has gone
+// unchanged for a while (replaced); not once it changed (changed_meanwhile), nor when it was
+// emptied just before it was read, as a program that rewrites it in place leaves it, and stays
+// empty (failed). why says why not. clock, a file of the same file system changed just now,
+// gives that file system's time.
+Replacement::Result wait_until_quiet(int fd, int clock, const QByteArray &path,
+                                     const FileContent &content, QString *why);
 
 enum class Writers {
     none,    // nobody has the file open for writing

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace odbc_ini {
@@ -31,6 +32,15 @@ bool still_holds(int fd, const QByteArray &bytes)
     QByteArray now(bytes.size() + 1, '\0');
     const ssize_t got = ::pread(fd, now.data(), size_t(now.size()), 0);
     return got == bytes.size() && now.startsWith(bytes);
+}
+
+// Whether the open file is as it was read: its modification time too, which a truncation to
+// what it held already moves.
+bool untouched(int fd, const FileContent &read)
+{
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && status.st_mtim.tv_sec == read.modified.tv_sec &&
+           status.st_mtim.tv_nsec == read.modified.tv_nsec && still_holds(fd, read.bytes);
 }
 
 } // namespace
@@ -102,18 +112,31 @@ WriteResult guarded_write(const QByteArray &file, const Edit &edit, const ReadBa
             continue; // build on what the other program wrote
         if (written.result == Result::failed || written.result == Result::changed_meanwhile)
             return unchanged(written.error);
-        ours = {true, written.identity, written.changed, *edited};
+        ours = {true, written.identity, written.changed, written.modified, *edited};
         const UniqueFd replaced = std::move(written.replaced_file);
+        // The file system's clock, in its change time.
+        const int clock = written.new_file.get();
         lock.hold_also(std::move(written.new_file));
         const QString not_flushed = written.error;
 
         const QString mismatch = read_back();
         // A program that rewrites the file in place and had it open already writes into the
-        // replaced file, where nobody would read it again, until it closes it. A wait that runs
-        // out leaves that in doubt; where the kernel cannot tell, what it wrote so far counts.
-        const Writers writers =
-            replaced.valid() ? wait_for_writers(replaced.get(), target, wait) : Writers::none;
-        if (writers == Writers::stayed)
+        // replaced file, where nobody would read it again, until it closes it. A lease tells
+        // when it has, and a wait for that which runs out leaves it in doubt. Without leases the
+        // file was renamed over only once it had gone unchanged for a while; what was written
+        // into it since counts once it has too, and an emptied file is yet to be written.
+        if (replaced.valid() && !written.leases && !untouched(replaced.get(), in_place)) {
+            const FileContent late = read_open_file(replaced.get(), target, &error);
+            if (!error.isEmpty() || late.bytes.isEmpty() || attempt == attempts ||
+                wait_until_quiet(replaced.get(), clock, target, late, &error) != Result::replaced)
+                return lost_late();
+            written_late = late.bytes;
+            continue;
+        }
+        const Writers writers = replaced.valid() && written.leases
+                                    ? wait_for_writers(replaced.get(), target, wait)
+                                    : Writers::none;
+        if (writers != Writers::none)
             return lost_late();
         if (replaced.valid() && !still_holds(replaced.get(), in_place.bytes)) {
             const FileContent late = read_open_file(replaced.get(), target, &error);

@@ -14,7 +14,8 @@ run_packages=(
 )
 
 # The test suite: format check, sanitizers and fuzzing, valgrind, the X server tests, the
-# Debian packages, and Wine for the Windows build's tests (whose compilers are --windows').
+# Debian packages, Wine for the Windows build's tests (whose compilers are --windows'), and the
+# second user that the writer's tests make (useradd) and the ACLs they set.
 test_packages=(
     binutils file git clang-format valgrind clang libclang-rt-14-dev
     xvfb xdotool weston qt6-wayland libiodbc2 iodbc qt6-gtk-platformtheme man-db locales
@@ -22,6 +23,7 @@ test_packages=(
     x11-utils openbox wmctrl
     dpkg-dev debhelper lintian
     wine64 strace
+    passwd acl
 )
 
 # Qt for Windows from Debian's source (scripts/qt-for-windows.sh) and the DLLs built with it;

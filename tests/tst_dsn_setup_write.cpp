@@ -1,8 +1,10 @@
 // dsn-setup --write against real odbc.ini files, real unixODBC and real processes: what stays
 // byte for byte, concurrent writers and readers, writers killed midway, a file system that
-// fills up, and files and values it must refuse.
+// fills up, files and values it must refuse, and a second real user's in-place writer, lock
+// files, links and folder ACLs.
 #include "support/child_environment.h"
 #include "support/files.h"
+#include "support/second_user.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,16 +21,19 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -82,6 +87,8 @@ private slots:
     void no_permission();
     void new_file_never_more_open_than_old();
     void keeps_acl_and_attributes();
+    void access_stays_the_old_files_data();
+    void access_stays_the_old_files();
     void put_back_only_what_it_wrote();
     void reads_back_in_one_pass();
     void says_what_a_stuck_lock_holder_blocks();
@@ -93,6 +100,12 @@ private slots:
     void refuses_a_number_the_dialog_would_change();
     void stopped_by_a_signal_leaves_no_new_file_data();
     void stopped_by_a_signal_leaves_no_new_file();
+    void without_leases_keeps_what_another_program_writes_data();
+    void without_leases_keeps_what_another_program_writes();
+    void uses_no_lock_file_but_a_regular_one_data();
+    void uses_no_lock_file_but_a_regular_one();
+    void follows_no_link_another_user_made_data();
+    void follows_no_link_another_user_made();
 
 private:
     // dsn-setup, started with odbc_ini as $ODBCINI; child runs in the child process just before
@@ -100,6 +113,8 @@ private:
     Process start(const QStringList &arguments, const QString &odbc_ini,
                   const std::function<void()> &child = {}) const;
     Run finish(QProcess &process) const;
+    // The same, for a process that may hang: killed after seconds, with exit code -1.
+    Run finish_within(QProcess &process, int seconds) const;
     Run run(const QStringList &arguments, const QString &odbc_ini) const
     {
         const Process process = start(arguments, odbc_ini);
@@ -172,6 +187,18 @@ Process DsnSetupWrite::start_traced(const QStringList &injections, const QString
 Run DsnSetupWrite::finish(QProcess &process) const
 {
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        qFatal("dsn-setup did not finish normally: %s", process.readAllStandardError().constData());
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+Run DsnSetupWrite::finish_within(QProcess &process, int seconds) const
+{
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished(10000);
+        return {-1, process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
         qFatal("dsn-setup did not finish normally: %s", process.readAllStandardError().constData());
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
@@ -565,38 +592,47 @@ QByteArray attribute_of(const QString &path, const char *name)
     return size < 0 ? QByteArray("(none)") : value.left(size);
 }
 
-// An access ACL as the kernel keeps it in system.posix_acl_access: owner rw, nobody r, group
-// and others nothing.
-QByteArray acl_with_nobody_reading()
+// An ACL as the kernel keeps it in system.posix_acl_access and system.posix_acl_default.
+struct AclEntry
 {
-    struct Entry
-    {
-        quint16 tag, permissions;
-        quint32 id;
-    };
+    // ACL_USER_OBJ 0x01, ACL_USER 0x02, ACL_GROUP_OBJ 0x04, ACL_MASK 0x10, ACL_OTHER 0x20
+    quint16 tag;
+    quint16 permissions;
+    quint32 id = 0xffffffff; // a user's, for ACL_USER
+};
+
+QByteArray posix_acl(std::initializer_list<AclEntry> entries)
+{
     const quint32 version = 2;
-    const quint32 undefined = 0xffffffff;
-    const Entry entries[] = {{0x01, 6, undefined},
-                             {0x02, 4, 65534},
-                             {0x04, 0, undefined},
-                             {0x10, 4, undefined},
-                             {0x20, 0, undefined}};
     QByteArray acl(reinterpret_cast<const char *>(&version), sizeof version);
-    acl.append(reinterpret_cast<const char *>(entries), sizeof entries);
+    for (const AclEntry &entry : entries)
+        acl.append(reinterpret_cast<const char *>(&entry), sizeof entry);
     return acl;
 }
 
-// Whether the user nobody can read path, asked of cat run as nobody; nothing when this process
-// cannot change its user.
+// Owner rw, nobody r, group and others nothing.
+QByteArray acl_with_nobody_reading()
+{
+    return posix_acl({{0x01, 6}, {0x02, 4, 65534}, {0x04, 0}, {0x10, 4}, {0x20, 0}});
+}
+
+// Whether cat run with setpriv's arguments (as another user) can read path; nothing when cat
+// does not finish.
+std::optional<bool> can_read_as(const QStringList &setpriv, const QString &path)
+{
+    QProcess cat;
+    cat.start("setpriv", setpriv + QStringList{"cat", path});
+    if (!cat.waitForFinished(10000))
+        return {};
+    return cat.exitStatus() == QProcess::NormalExit && cat.exitCode() == 0;
+}
+
+// Whether the user nobody can read path; nothing when this process cannot change its user.
 std::optional<bool> nobody_can_read(const QString &path)
 {
     if (::geteuid() != 0)
         return {};
-    QProcess cat;
-    cat.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", "cat", path});
-    if (!cat.waitForFinished(10000))
-        return {};
-    return cat.exitStatus() == QProcess::NormalExit && cat.exitCode() == 0;
+    return can_read_as({"--reuid=65534", "--regid=65534", "--clear-groups", "--"}, path);
 }
 
 // Whether the test process can take the lock on file's lock file at once.
@@ -675,6 +711,55 @@ void DsnSetupWrite::keeps_acl_and_attributes()
     QCOMPARE(attribute_of(file, "user.note"), QByteArray("kept"));
     QCOMPARE(mode_of(file), mode);
     QCOMPARE(nobody_can_read(file).value_or(true), true);
+}
+
+void DsnSetupWrite::access_stays_the_old_files_data()
+{
+    QTest::addColumn<bool>("own_acl"); // the old file has an ACL of its own, letting nobody read
+    QTest::newRow("a file without an ACL") << false;
+    QTest::newRow("a file with an ACL of its own") << true;
+}
+
+// The folder's default ACL lets the second user read and write what is made in it, as the new
+// file is; the old file, at 640, lets that user in no more than its ACL says. After the write
+// the file's access is exactly the old one's: its ACL or none, its mode.
+void DsnSetupWrite::access_stays_the_old_files()
+{
+    QFETCH(bool, own_acl);
+    const std::optional<SecondUser> user = second_user();
+    if (!user)
+        QSKIP("needs root, to make the second user and read the file as that user");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray where = QFile::encodeName(folder.path());
+    QCOMPARE(::chmod(where.constData(), 0755), 0);
+    const QByteArray inherited =
+        posix_acl({{0x01, 7}, {0x02, 6, user->uid}, {0x04, 5}, {0x10, 7}, {0x20, 5}});
+    if (::setxattr(where.constData(), "system.posix_acl_default", inherited.constData(),
+                   size_t(inherited.size()), 0) != 0)
+        QSKIP("this file system holds no ACL");
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray name = QFile::encodeName(file);
+    write_file(file, "[target]\nPWD=secret\n");
+    ::removexattr(name.constData(), "system.posix_acl_access");
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    if (own_acl) {
+        const QByteArray acl = acl_with_nobody_reading();
+        QCOMPARE(::setxattr(name.constData(), "system.posix_acl_access", acl.constData(),
+                            size_t(acl.size()), 0),
+                 0);
+    }
+    const QByteArray acl = attribute_of(file, "system.posix_acl_access");
+    const mode_t mode = mode_of(file);
+    QCOMPARE(can_read_as(user->setpriv(), file), std::optional<bool>(false));
+
+    const Run result = write("target", file);
+    QVERIFY2(result.exit_code == 0, result.err.constData());
+    QVERIFY(read_file(file).contains("SCHEMA_PATH"));
+    QCOMPARE(attribute_of(file, "system.posix_acl_access"), acl);
+    QCOMPARE(mode_of(file), mode);
+    QCOMPARE(can_read_as(user->setpriv(), file), std::optional<bool>(false));
+    QCOMPARE(nobody_can_read(file).value_or(own_acl), own_acl);
 }
 
 // A write that does not read back is undone only while the file is still the one dsn-setup
@@ -980,6 +1065,250 @@ void DsnSetupWrite::stopped_by_a_signal_leaves_no_new_file()
     QCOMPARE(writer->exitStatus(), QProcess::CrashExit);
     QCOMPARE(writer->exitCode(), signal_number);
     QCOMPARE(read_file(file), old);
+}
+
+namespace {
+
+// Root without CAP_LEASE, as in a container that does not grant it: no lease on a file of
+// another user's. Out of the bounding and the inheritable set, it stays out across exec. Exits
+// 99 where it cannot be given up.
+void without_leases()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        ::_exit(99);
+    data[CAP_LEASE / 32].inheritable &= ~(1u << (CAP_LEASE % 32));
+    if (::syscall(SYS_capset, &header, data) != 0 ||
+        ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 ||
+        ::prctl(PR_CAPBSET_DROP, CAP_LEASE, 0, 0, 0) != 0)
+        ::_exit(99);
+}
+
+// Data sources as a program that manages them writes them, in the second user's file.
+QByteArray data_sources(int count)
+{
+    QByteArray text = "[ODBC Data Sources]\n";
+    for (int n = 1; n <= count; ++n)
+        text += "ds" + QByteArray::number(n) + " = Quillbay ZET\n";
+    for (int n = 1; n <= count; ++n)
+        text += "\n[ds" + QByteArray::number(n) + "]\nDriver = zet\nschema_path = /srv/" +
+                QByteArray::number(n) + '\n';
+    return text;
+}
+
+} // namespace
+
+void DsnSetupWrite::without_leases_keeps_what_another_program_writes_data()
+{
+    QTest::addColumn<int>("pause"); // in ms, from its truncation to its writing
+    for (const int pause : {0, 80, 300, 1000})
+        QTest::addRow("writes %d ms after it truncated", pause) << pause;
+}
+
+// The second user's program rewrites that user's odbc.ini in place, as unixODBC's writer does,
+// truncating it just as root's dsn-setup, without CAP_LEASE, is let have its lock: whatever
+// dsn-setup read, nothing of the other program's is lost, and the owner stays.
+void DsnSetupWrite::without_leases_keeps_what_another_program_writes()
+{
+    QFETCH(int, pause);
+    const std::optional<SecondUser> user = second_user();
+    if (!user)
+        QSKIP("needs root, to make the second user and give it the file");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString file = folder.filePath("odbc.ini");
+    const QString theirs = folder.filePath("theirs.ini");
+    const QByteArray their_text = data_sources(40) + "\n[theirs]\nk = 1\n";
+    write_file(file, data_sources(40));
+    write_file(theirs, their_text);
+    write_file(file + ".lock", {});
+    QCOMPARE(::chown(QFile::encodeName(file).constData(), user->uid, user->gid), 0);
+    // Held shared, the lock lets dsn-setup read the settings for its dialog, and then makes its
+    // write wait: it says so after 2 s.
+    const int holder = ::open(QFile::encodeName(file + ".lock").constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_SH), 0);
+    const Process writer =
+        start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file, without_leases);
+    QByteArray said;
+    const bool waits = eventually([&] {
+        writer->waitForReadyRead(5);
+        said += writer->readAllStandardError();
+        return said.contains("waiting for the lock") || writer->state() == QProcess::NotRunning;
+    });
+    if (!waits || !said.contains("waiting for the lock")) {
+        ::close(holder);
+        const Run result = finish(*writer);
+        if (result.exit_code == 99)
+            QSKIP("root here cannot give up CAP_LEASE");
+        QFAIL(said + result.err);
+    }
+    QProcess in_place;
+    in_place.start("setpriv",
+                   user->setpriv() + QStringList{"sh", "-c",
+                                                 "exec 3>\"$0\" && echo truncated && read go && "
+                                                 "cat \"$1\" >&3",
+                                                 file, theirs});
+    QVERIFY(eventually([&] {
+        in_place.waitForReadyRead(5);
+        return in_place.canReadLine() || in_place.state() == QProcess::NotRunning;
+    }));
+    QCOMPARE(in_place.readLine(), QByteArray("truncated\n"));
+    ::close(holder);
+    QThread::msleep(pause);
+    in_place.write("go\n");
+    QVERIFY(in_place.waitForFinished(20000));
+    QCOMPARE(in_place.exitCode(), 0);
+
+    const Run result = finish(*writer);
+    QVERIFY2(result.exit_code == 0, said + result.err);
+    QCOMPARE(read_file(file), their_text + "\n[target]\n" + accepted_entries());
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+    QCOMPARE(status.st_uid, user->uid);
+}
+
+// What stands where the lock file should be, put there by the second user in a folder that
+// everyone may write to (a sticky one, as /tmp is).
+enum class LockStandIn {
+    fifo,         // made with mode 0444
+    link_to_none, // a link to a file that does not exist
+    link_to_file, // a link to a file of root's
+};
+Q_DECLARE_METATYPE(LockStandIn)
+
+void DsnSetupWrite::uses_no_lock_file_but_a_regular_one_data()
+{
+    QTest::addColumn<LockStandIn>("stand_in");
+    QTest::addColumn<bool>("override"); // the writer has root's file access override
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a FIFO, for a writer without root's override")
+        << LockStandIn::fifo << false << QStringLiteral("is a FIFO, not a regular file");
+    QTest::newRow("a FIFO, for root")
+        << LockStandIn::fifo << true << QStringLiteral("is a FIFO, not a regular file");
+    const QString link = QStringLiteral("is a symbolic link, which is not followed");
+    QTest::newRow("a link to a file to be made") << LockStandIn::link_to_none << true << link;
+    QTest::newRow("a link to root's file") << LockStandIn::link_to_file << true << link;
+}
+
+// Refused at once with a message naming the lock file: not waited for, not followed, nothing
+// made or opened where a link leads, and odbc.ini stays as it was.
+void DsnSetupWrite::uses_no_lock_file_but_a_regular_one()
+{
+    QFETCH(LockStandIn, stand_in);
+    QFETCH(bool, override);
+    QFETCH(QString, refusal);
+    const std::optional<SecondUser> user = second_user();
+    if (!user)
+        QSKIP("needs root, to make the second user");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 01777), 0);
+    QVERIFY(QDir(folder.path()).mkdir("root's"));
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray old = "[target]\nschema_path=/old\n";
+    write_file(file, old);
+    const QString lock = file + ".lock";
+    const QString target =
+        folder.filePath(stand_in == LockStandIn::link_to_none ? "root's/made" : "root's/file");
+    write_file(folder.filePath("root's/file"), "kept");
+    const QStringList command = stand_in == LockStandIn::fifo
+                                    ? QStringList{"mkfifo", "-m", "0444", lock}
+                                    : QStringList{"ln", "-s", target, lock};
+    QProcess plant;
+    plant.start("setpriv", user->setpriv() + command);
+    QVERIFY(plant.waitForFinished(10000) && plant.exitCode() == 0);
+
+    const Process writer = start({"--offscreen", "--accept", "--write", "--dsn", "target"}, file,
+                                 override ? std::function<void()>() : without_root_override);
+    const Run result = finish_within(*writer, 20);
+    if (result.exit_code == 99)
+        QSKIP("root here cannot give up its file access override");
+    QVERIFY2(result.exit_code != -1, "dsn-setup hangs");
+    QVERIFY2(result.exit_code == 3, result.err.constData());
+    QVERIFY2(
+        result.err.contains("the lock file " + QFile::encodeName(lock) + ' ' + refusal.toUtf8()),
+        result.err.constData());
+    QCOMPARE(read_file(file), old);
+    QCOMPARE(read_file(folder.filePath("root's/file")), QByteArray("kept"));
+    QVERIFY(!QFileInfo::exists(folder.filePath("root's/made")));
+}
+
+// Who made the link odbc.ini is, in what folder, and what it leads to.
+struct Planted
+{
+    mode_t folder_mode;
+    bool folder_of_the_second_user;
+    bool link_of_the_second_user; // else root's own
+    bool to_a_file;               // else to nothing yet
+};
+Q_DECLARE_METATYPE(Planted)
+
+void DsnSetupWrite::follows_no_link_another_user_made_data()
+{
+    QTest::addColumn<Planted>("planted");
+    QTest::addColumn<bool>("followed");
+    // clang-format off
+    QTest::newRow("sticky folder, the second user's link to root's file") << Planted{01777, false, true, true} << false;
+    QTest::newRow("sticky folder, the second user's link to nothing") << Planted{01777, false, true, false} << false;
+    QTest::newRow("group-writable folder, the second user's link") << Planted{02775, false, true, true} << false;
+    QTest::newRow("world-writable folder, the second user's link") << Planted{0777, false, true, true} << false;
+    QTest::newRow("sticky folder, root's own link") << Planted{01777, false, false, true} << true;
+    QTest::newRow("the second user's sticky folder, its link") << Planted{01777, true, true, true} << true;
+    QTest::newRow("a folder only root writes, the second user's link") << Planted{0755, false, true, true} << true;
+    // clang-format on
+}
+
+// Root's dsn-setup with odbc.ini a link: in a folder others may write to, a link another user
+// made is not followed (what it leads to is neither written nor made), as the kernel's
+// fs.protected_symlinks has it for sticky folders that everyone may write to, whatever that
+// setting says here.
+void DsnSetupWrite::follows_no_link_another_user_made()
+{
+    QFETCH(Planted, planted);
+    QFETCH(bool, followed);
+    const std::optional<SecondUser> user = second_user();
+    if (!user)
+        QSKIP("needs root, to make the second user");
+    QTemporaryDir work_folder;
+    QVERIFY(work_folder.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(work_folder.path()).constData(), 0755), 0);
+    QVERIFY(QDir(work_folder.path()).mkdir("shared") && QDir(work_folder.path()).mkdir("root's"));
+    const QString shared = work_folder.filePath("shared");
+    const QByteArray where = QFile::encodeName(shared);
+    QCOMPARE(
+        ::chown(where.constData(), planted.folder_of_the_second_user ? user->uid : 0, user->gid),
+        0);
+    QCOMPARE(::chmod(where.constData(), planted.folder_mode), 0);
+    const QString target =
+        work_folder.filePath(planted.to_a_file ? "root's/odbc.ini" : "root's/made.ini");
+    const QByteArray old = "[secret]\nPWD=root's\n";
+    write_file(work_folder.filePath("root's/odbc.ini"), old);
+    const QString link = shared + "/odbc.ini";
+    QVERIFY(QFile::link(target, link));
+    if (planted.link_of_the_second_user)
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), user->uid, user->gid), 0);
+
+    const Run result = write("target", link);
+    if (followed) {
+        QVERIFY2(result.exit_code == 0, result.err.constData());
+        QCOMPARE(read_file(target), old + "\n[target]\n" + accepted_entries());
+        return;
+    }
+    QVERIFY2(result.exit_code == 3, result.err.constData());
+    QVERIFY2(result.err.contains(QStringLiteral("%1 is a symbolic link that another user (uid %2) "
+                                                "made in %3, a folder others may write to; it "
+                                                "is not followed")
+                                     .arg(link)
+                                     .arg(user->uid)
+                                     .arg(shared)
+                                     .toUtf8()),
+             result.err.constData());
+    QCOMPARE(read_file(work_folder.filePath("root's/odbc.ini")), old);
+    QVERIFY(!QFileInfo::exists(work_folder.filePath("root's/made.ini")));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_APPLESS_MAIN(DsnSetupWrite)

@@ -1,9 +1,11 @@
 // The shared odbc.ini writer as another writer calls it: a lock held too long, and a program
-// that takes no lock writing the file between this writer's reading and its rename; and its new
-// files as a signal finds them, in a process of its own with a host's signal dispositions.
+// that takes no lock writing the file between this writer's reading and its rename, with leases
+// and without; and its new files as a signal finds them, in a process of its own with a host's
+// signal dispositions.
 #include "guarded_write.h"
 #include "removed_on_signal.h"
 #include "support/files.h"
+#include "support/second_user.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,8 +15,10 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +35,8 @@ private slots:
     void never_builds_on_a_file_caught_halfway();
     void keeps_what_is_written_into_the_replaced_file_data();
     void keeps_what_is_written_into_the_replaced_file();
+    void without_leases_never_takes_a_file_caught_halfway_data();
+    void without_leases_never_takes_a_file_caught_halfway();
     void signal_removes_live_files_data();
     void signal_removes_live_files();
 };
@@ -215,6 +221,140 @@ void GuardedWrite::keeps_what_is_written_into_the_replaced_file()
              QStringLiteral("another program was writing to %1 while it was replaced, and what it "
                             "wrote may not be in it; look at the file before writing it again")
                  .arg(file));
+}
+
+namespace {
+
+// Takes CAP_LEASE out of the calling thread's effective capabilities (the kernel keeps them per
+// thread), as a root without it runs: in a container, or under setpriv.
+bool drop_lease_capability()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[CAP_LEASE / 32].effective &= ~(1u << (CAP_LEASE % 32));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// Whether the calling thread is refused a lease on path, a file nobody has open.
+bool lease_refused(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool refused = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EACCES;
+    if (fd >= 0)
+        ::close(fd);
+    return refused;
+}
+
+} // namespace
+
+// When an in-place writer that truncated its file writes it; or, having opened it before this
+// writer read it, truncates and writes it only as this writer reads back, into the replaced
+// file, or writes it only after this writer is through.
+constexpr int as_it_reads_back = -1;
+constexpr int after_it_is_through = -2;
+
+void GuardedWrite::without_leases_never_takes_a_file_caught_halfway_data()
+{
+    QTest::addColumn<int>("pause");         // in ms, from its truncation
+    QTest::addColumn<bool>("builds_on_it"); // this write must then succeed, on that writer's text
+    for (const int pause : {0, 30, 80, 300, 1000})
+        QTest::addRow("writes %d ms after it truncated", pause) << pause << true;
+    QTest::newRow("writes 2.5 s after it truncated") << 2500 << false;
+    QTest::newRow("writes into the replaced file") << as_it_reads_back << true;
+    QTest::newRow("truncates the replaced file, writes later") << after_it_is_through << false;
+}
+
+// Root without CAP_LEASE writes the second user's odbc.ini, which that user's own program is
+// rewriting in place: no lease can tell whether that program still has the file open for
+// writing. This writer builds on the whole text, or fails saying that another program was
+// writing; never a success with that program's sections gone.
+void GuardedWrite::without_leases_never_takes_a_file_caught_halfway()
+{
+    QFETCH(int, pause);
+    QFETCH(bool, builds_on_it);
+    const std::optional<SecondUser> user = second_user();
+    if (!user)
+        QSKIP("needs root, to make the second user and give it the file");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath("odbc.ini");
+    const QByteArray old = "[a]\nk=1\n[b]\nk=2\n";
+    const QByteArray theirs = old + "[theirs]\n";
+    write_file(file, old);
+    write_file(folder.filePath("probe"), {});
+    for (const QString &name : {file, folder.filePath("probe")})
+        QCOMPARE(::chown(QFile::encodeName(name).constData(), user->uid, user->gid), 0);
+
+    int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | (pause >= 0 ? O_TRUNC : 0));
+    QVERIFY(writer >= 0);
+    bool written_whole = true;
+    auto write_and_close = [&] {
+        if (writer < 0)
+            return;
+        ::ftruncate(writer, 0);
+        written_whole = ::pwrite(writer, theirs.constData(), size_t(theirs.size()), 0) ==
+                        ssize_t(theirs.size());
+        ::close(writer);
+        writer = -1;
+    };
+    std::thread in_place;
+    if (pause >= 0)
+        in_place = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            write_and_close();
+        });
+    bool refused = false;
+    odbc_ini::WriteResult result;
+    std::thread guarded([&] {
+        refused = drop_lease_capability() && lease_refused(folder.filePath("probe"));
+        if (!refused)
+            return;
+        result = odbc_ini::guarded_write(
+            QFile::encodeName(file),
+            [](const QByteArray &text, QString *) -> std::optional<QByteArray> {
+                return text + "[ours]\n";
+            },
+            [&] {
+                if (pause == as_it_reads_back)
+                    write_and_close();
+                else if (pause == after_it_is_through && writer >= 0)
+                    ::ftruncate(writer, 0);
+                return QString();
+            });
+    });
+    guarded.join();
+    if (in_place.joinable())
+        in_place.join();
+    if (writer >= 0)
+        write_and_close();
+    QVERIFY(written_whole);
+    if (!refused)
+        QSKIP("a lease is granted here all the same");
+
+    if (result.succeeded()) {
+        QCOMPARE(read_file(file), theirs + "[ours]\n");
+        return;
+    }
+    QVERIFY2(!builds_on_it, qPrintable(result.message));
+    if (pause == after_it_is_through) {
+        QCOMPARE(result.file, odbc_ini::WriteResult::File::not_verified);
+        QCOMPARE(result.message,
+                 QStringLiteral("another program was writing to %1 while it was replaced, and "
+                                "what it wrote may not be in it; look at the file before writing "
+                                "it again")
+                     .arg(file));
+        QCOMPARE(read_file(file), old + "[ours]\n");
+        return;
+    }
+    QCOMPARE(result.file, odbc_ini::WriteResult::File::as_it_was);
+    QCOMPARE(result.message,
+             QStringLiteral("cannot store the settings in %1, which stays as it was: another "
+                            "program was writing to %1: it emptied the file moments ago, and has "
+                            "not written it since")
+                 .arg(file));
+    QCOMPARE(read_file(file), theirs);
 }
 
 // What the host process has set for the signal before a file is registered, and what it does

@@ -3,13 +3,18 @@
 # SQLConfigDataSource (no window: the attributes are the settings). On a full file system every
 # request fails with ODBC_ERROR_REQUEST_FAILED, a message naming the file, and the file byte for
 # byte as it was; with room, a request changes its own data source and nothing else, also with
-# many writers at once, dsn-setup --write among them.
+# many writers at once, dsn-setup --write among them. Beside a second real user (made with
+# useradd, as root): its program rewriting its odbc.ini in place while root, without leases,
+# writes it; a FIFO or links it put where root's lock file or odbc.ini is; and a folder whose
+# default ACL lets it in.
 # Usage: setup_library_faults.sh SETUP_LIBRARY DSN_SETUP UNIXODBC_CALLER [IODBC_CALLER]
 set -euo pipefail
 setup_library=$1
 dsn_setup=$2
 unixodbc_caller=$3
 iodbc_caller=${4:-}
+
+support=$(cd "$(dirname "$0")/../support" && pwd)
 
 work=$(mktemp -d)
 full=$work/full
@@ -25,6 +30,13 @@ export HOME=$work XDG_RUNTIME_DIR=$work/runtime
 # Without it the other cases still run, and the test counts as skipped.
 can_fill=yes
 mount -t tmpfs -o size=64k tmpfs "$full" 2>/dev/null || can_fill=
+
+# The second user, and the folders it works in; without it (not root) those cases are skipped.
+second_uid='' second_gid=''
+if read -r second_uid second_gid < <("$support/second_user.sh"); then
+    chmod 755 "$work"
+    as_second=(setpriv "--reuid=$second_uid" "--regid=$second_gid" --clear-groups --)
+fi
 
 unset DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
 cat >"$work/sys/odbcinst.ini" <<EOF
@@ -76,11 +88,12 @@ use_installer() {
     esac
 }
 
-# call REQUEST KEY=VALUE...; sets out and status.
+# call REQUEST KEY=VALUE...; sets out and status. The caller runs under "${run_as[@]}" when set.
+run_as=()
 call() {
     status=0
-    out=$(cd "$work" && timeout 20 "${caller[@]}" "$1" "Quillbay ZET" "${@:2}" 2>"$work/err") ||
-        status=$?
+    out=$(cd "$work" && timeout 20 "${run_as[@]}" "${caller[@]}" "$1" "Quillbay ZET" "${@:2}" \
+        2>"$work/err") || status=$?
 }
 
 # Points the user's (or, with "system", the system's) odbc.ini of either installer at file.
@@ -287,6 +300,152 @@ beside_each_other() {
     [ "$(grep -c '^\[ds' "$file")" = 35 ] || fail "data sources lost: $(grep -c '^\[ds' "$file") left"
 }
 
+# Whether a process other than this shell has the file open, checking every 10 ms for at most
+# 20 s; lock_fd, this shell's own descriptor of it, is closed while find looks.
+opened_elsewhere() {
+    local file=$1 holders _
+    for _ in $(seq 2000); do
+        holders=$({ find /proc/[0-9]*/fd -maxdepth 1 -lname "$file" 2>/dev/null || true; } {lock_fd}<&-)
+        grep -v "^/proc/$$/" <<<"$holders" | grep -q . && return 0
+        sleep 0.01
+    done
+    return 1
+}
+
+# Root without CAP_LEASE (as in a container that does not grant it) adds a data source to the
+# second user's odbc.ini while that user's program rewrites it in place, as unixODBC's writer
+# does: it truncates the file just as the request is let have its lock, and writes it after a
+# pause. No lease tells whether that program is through; nothing of it may be lost.
+without_leases_beside_an_in_place_writer() {
+    echo "# [$installer] root without CAP_LEASE beside the second user's in-place writer"
+    local folder=$work/leaseless file=$work/leaseless/odbc.ini pause pid line
+    for pause in 0.08 1; do
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        use_file "$file" user
+        sources >"$file"
+        { sources; printf '\n[theirs]\nk = 1\n'; } >"$folder/theirs"
+        chown "$second_uid:$second_gid" "$file"
+        : >"$file.lock"
+        # Held shared, the lock makes the request's write wait.
+        exec {lock_fd}<"$file.lock"
+        flock -s "$lock_fd"
+        (
+            exec {lock_fd}<&-
+            cd "$work" && exec setpriv --bounding-set=-lease --inh-caps=-lease -- timeout 20 \
+                "${caller[@]}" 1 "Quillbay ZET" DSN=added schema_path=/srv/added >"$folder/out" 2>&1
+        ) &
+        pid=$!
+        opened_elsewhere "$file.lock" || fail "pause $pause: the request never waits for the lock"
+        coproc in_place {
+            exec {lock_fd}<&-
+            # shellcheck disable=SC2016 # for sh to expand
+            exec "${as_second[@]}" sh -c 'exec 3>"$0" && echo truncated && read -r go && cat "$1" >&3' \
+                "$file" "$folder/theirs"
+        }
+        line=
+        read -r line <&"${in_place[0]}" || true
+        [ "$line" = truncated ] || fail "pause $pause: the in-place writer did not start: $line"
+        flock -u "$lock_fd"
+        exec {lock_fd}<&-
+        sleep "$pause"
+        echo go >&"${in_place[1]}" || true
+        # shellcheck disable=SC2154 # set by coproc
+        wait "$in_place_PID" || fail "pause $pause: the in-place writer failed"
+        wait "$pid" || true
+        [ "$(cat "$folder/out")" = TRUE ] || fail "pause $pause: $(cat "$folder/out")"
+        [ "$(grep -c '^\[ds' "$file")" = 35 ] && grep -q '^\[theirs\]$' "$file" ||
+            fail "pause $pause: the other program's data sources are lost: $(head -c 300 "$file")"
+        grep -q '^schema_path=/srv/added$' "$file" || fail "pause $pause: the request's section is lost"
+        [ "$(stat -c %u "$file")" = "$second_uid" ] || fail "pause $pause: the owner changed"
+    done
+}
+
+# A FIFO of the second user's (for root without its file access override, which it would hang),
+# or its link, where the lock file goes in a sticky folder: refused at once, naming the lock
+# file; nothing made or opened where the link leads, the file as it was.
+no_lock_file_but_a_regular_one() {
+    echo "# [$installer] the second user's FIFO or link as the lock file"
+    local folder=$work/sticky file=$work/sticky/odbc.ini kind refusal
+    local -a plant
+    for kind in fifo "link to nothing" "link to a file"; do
+        rm -rf "$folder" "$work/roots"
+        mkdir -p "$folder" "$work/roots"
+        chmod 1777 "$folder"
+        use_file "$file" user
+        sources >"$file"
+        cp "$file" "$work/before"
+        echo kept >"$work/roots/file"
+        run_as=()
+        refusal="the lock file $file.lock is a symbolic link, which is not followed"
+        case $kind in
+        fifo)
+            plant=(mkfifo -m 0444 "$file.lock")
+            # shellcheck disable=SC2054 # setpriv's lists
+            run_as=(setpriv --inh-caps=-dac_override,-dac_read_search
+                --bounding-set=-dac_override,-dac_read_search --)
+            refusal="the lock file $file.lock is a FIFO, not a regular file"
+            ;;
+        "link to nothing") plant=(ln -s "$work/roots/made" "$file.lock") ;;
+        *) plant=(ln -s "$work/roots/file" "$file.lock") ;;
+        esac
+        "${as_second[@]}" "${plant[@]}"
+        call 2 DSN=ds07 Description=changed
+        run_as=()
+        [ "$status" = 1 ] && [[ "$out" == "FALSE 11 "* ]] || fail "$kind: exit $status, '$out'"
+        grep -qF "$refusal" <<<"$out" || fail "$kind: not refused as it should be: $out"
+        cmp -s "$work/before" "$file" || fail "$kind: the file changed"
+        [ ! -e "$work/roots/made" ] || fail "$kind: the link's target was made"
+        [ "$(cat "$work/roots/file")" = kept ] || fail "$kind: the link's target changed"
+    done
+}
+
+# The folder's default ACL lets the second user in; odbc.ini, at 640 without an ACL, does not,
+# and does not after a request either.
+default_acl_of_the_folder() {
+    echo "# [$installer] a folder whose default ACL lets the second user in"
+    local folder=$work/acl file=$work/acl/odbc.ini
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    setfacl -d -m "u:$second_uid:rw" "$folder"
+    use_file "$file" user
+    sources >"$file"
+    setfacl -b "$file"
+    chmod 640 "$file"
+    call 2 DSN=ds07 Description=changed
+    [ "$out" = TRUE ] || fail "configure: $out $(head -c 300 "$work/err")"
+    [ "$(stat -c %a "$file")" = 640 ] || fail "the mode is $(stat -c %a "$file")"
+    ! getfacl -cp "$file" 2>/dev/null | grep -qE '^(user|group):[^:]' ||
+        fail "the file has an ACL: $(getfacl -cp "$file" | tr '\n' ' ')"
+    ! "${as_second[@]}" cat "$file" >/dev/null 2>&1 || fail "the second user can read the file"
+}
+
+# odbc.ini as a link the second user made in a folder others may write to (sticky, or its
+# group's): root's request follows it neither to root's own file nor to one it would make.
+links_another_user_made() {
+    echo "# [$installer] links of the second user's as odbc.ini"
+    local folder=$work/planted link=$work/planted/odbc.ini mode target
+    for mode in 1777 2775; do
+        for target in odbc.ini made.ini; do
+            rm -rf "$folder" "$work/roots"
+            mkdir -p "$folder" "$work/roots"
+            chgrp "$second_gid" "$folder"
+            chmod "$mode" "$folder"
+            sources >"$work/roots/odbc.ini"
+            cp "$work/roots/odbc.ini" "$work/before"
+            "${as_second[@]}" ln -s "$work/roots/$target" "$link"
+            use_file "$link" user
+            call 1 DSN=planted schema_path=/srv/planted
+            [ "$status" = 1 ] && [[ "$out" == "FALSE 11 "* ]] ||
+                fail "folder $mode, link to $target: exit $status, '$out'"
+            grep -qF "$link is a symbolic link that another user (uid $second_uid) made in $folder" \
+                <<<"$out" || fail "folder $mode, link to $target: not refused as it should be: $out"
+            cmp -s "$work/before" "$work/roots/odbc.ini" || fail "folder $mode: root's file changed"
+            [ ! -e "$work/roots/made.ini" ] || fail "folder $mode: the link's target was made"
+        done
+    done
+}
+
 installers=(unixODBC)
 [ -n "$iodbc_caller" ] && installers+=(iODBC)
 for each in "${installers[@]}"; do
@@ -297,11 +456,25 @@ for each in "${installers[@]}"; do
     killed_at_any_moment
     without_permission
     beside_each_other
+    if [ -n "$second_uid" ]; then
+        without_leases_beside_an_in_place_writer
+        no_lock_file_but_a_regular_one
+        command -v setfacl >/dev/null && default_acl_of_the_folder
+        links_another_user_made
+    fi
 done
 
 echo "$failures failed"
 [ "$failures" = 0 ] || exit 1
 if [ -z "$can_fill" ]; then
     echo "SKIP: the full file system: cannot mount a small tmpfs here (needs root)"
+    exit 77
+fi
+if [ -z "$second_uid" ]; then
+    echo "SKIP: a second user: cannot make one here (needs root)"
+    exit 77
+fi
+if ! command -v setfacl >/dev/null; then
+    echo "SKIP: a folder's default ACL: setfacl is missing"
     exit 77
 fi
