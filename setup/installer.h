@@ -33,10 +33,6 @@ public:
     // Back to the mode the installer had when ConfigDSN was entered.
     void restore_mode() const;
 
-    // Whether the files this installer would read and write are regular files or absent: a
-    // FIFO, a device such as /dev/zero or a directory would block it or keep it busy for ever.
-    bool profile_files_usable() const;
-
     bool valid_name(const std::string &name) const;
     // The section has an entry, or [ODBC Data Sources] lists the name.
     bool exists(const std::string &name) const;

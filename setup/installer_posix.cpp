@@ -128,11 +128,6 @@ Installer::Installer(const Api &api)
     api_.get_config_mode(&entry_mode_);
 }
 
-bool Installer::profile_files_usable() const
-{
-    return platform::odbc_ini_files_safe_to_read(rules_);
-}
-
 std::string Installer::profile_file() const
 {
     return platform::odbc_ini_file_written(rules_, mode_ == ODBC_SYSTEM_DSN);

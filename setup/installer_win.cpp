@@ -57,11 +57,6 @@ Installer::Installer(const Api &api) : api_(api), rules_(platform::ProfileRules:
     api_.get_config_mode(&entry_mode_);
 }
 
-bool Installer::profile_files_usable() const
-{
-    return true;
-}
-
 std::string Installer::profile_file() const
 {
     return registry_odbc_ini::odbc_ini_name(mode_ == ODBC_SYSTEM_DSN);

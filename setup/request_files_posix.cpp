@@ -6,10 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace setup {
 
 std::string why_files_unusable(const Installer &installer)
 {
+    // A link another user planted is refused before the installer reads through it: unixODBC's
+    // reader opens the file to create it, where the link leads.
+    std::vector<std::string> files = platform::odbc_ini_files(installer.profile_rules());
+    files.push_back(installer.profile_file());
+    for (const std::string &file : files) {
+        QString error;
+        bool refused = false;
+        resolve_links(QByteArray::fromStdString(file), &error, &refused);
+        if (refused)
+            return error.toStdString();
+    }
     const std::string fault = platform::odbc_ini_files_fault(installer.profile_rules());
     return fault.empty() ? fault : fault + ", an odbc.ini file the installer would read";
 }

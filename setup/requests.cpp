@@ -270,11 +270,11 @@ Outcome handle_request(Installer &installer, const Request &request)
     // entry's) names one; the writer would then lock and write names relative to the caller.
     if (installer.profile_file().empty())
         return failure(ODBC_ERROR_REQUEST_FAILED, no_profile_file);
-    if (!installer.profile_files_usable())
+    const std::string unusable = why_files_unusable(installer);
+    if (!unusable.empty())
         return failure(
             ODBC_ERROR_REQUEST_FAILED,
-            lasting_message(prefix + why_files_unusable(installer) + "; nothing is read or written",
-                            unusable_files));
+            lasting_message(prefix + unusable + "; nothing is read or written", unusable_files));
 
     const Attributes attributes = parse_attributes(request.attributes);
     const std::string *dsn = find_attribute(attributes, settings::data_source_key);

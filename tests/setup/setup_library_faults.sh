@@ -435,13 +435,17 @@ links_another_user_made() {
             cp "$work/roots/odbc.ini" "$work/before"
             "${as_second[@]}" ln -s "$work/roots/$target" "$link"
             use_file "$link" user
-            call 1 DSN=planted schema_path=/srv/planted
-            [ "$status" = 1 ] && [[ "$out" == "FALSE 11 "* ]] ||
-                fail "folder $mode, link to $target: exit $status, '$out'"
-            grep -qF "$link is a symbolic link that another user (uid $second_uid) made in $folder" \
-                <<<"$out" || fail "folder $mode, link to $target: not refused as it should be: $out"
-            cmp -s "$work/before" "$work/roots/odbc.ini" || fail "folder $mode: root's file changed"
-            [ ! -e "$work/roots/made.ini" ] || fail "folder $mode: the link's target was made"
+            # Add, and a configure, whose existence check would read through the link.
+            for request in "1 DSN=planted schema_path=/srv/planted" "2 DSN=ds01 schema_path=/x"; do
+                # shellcheck disable=SC2086
+                call $request
+                [ "$status" = 1 ] && [[ "$out" == "FALSE 11 "* ]] ||
+                    fail "folder $mode, link to $target, $request: exit $status, '$out'"
+                grep -qF "$link is a symbolic link that another user (uid $second_uid) made in $folder" \
+                    <<<"$out" || fail "folder $mode, link to $target, $request: not refused: $out"
+                cmp -s "$work/before" "$work/roots/odbc.ini" || fail "folder $mode: root's file changed"
+                [ ! -e "$work/roots/made.ini" ] || fail "folder $mode, $request: the link's target was made"
+            done
         done
     done
 }
