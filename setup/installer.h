@@ -36,6 +36,10 @@ public:
     bool valid_name(const std::string &name) const;
     // The section has an entry, or [ODBC Data Sources] lists the name.
     bool exists(const std::string &name) const;
+    // The same, read as the writer reads the file: under its lock, and where the name is not
+    // found in a file changed moments ago (another program may be rewriting it in place), again
+    // once the file has gone unchanged for a while, waiting a few seconds at most.
+    bool exists_once_settled(const std::string &name) const;
     // One entry of the data source's section, whole (read_odbc_ini's reading; on Windows the
     // registry's, through its wide functions); default_value when absent.
     std::string read(const std::string &name, const char *entry, const char *default_value) const;

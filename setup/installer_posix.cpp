@@ -2,12 +2,14 @@
 
 #include "platform/ascii_key_matching.h"
 
+#include "file_lock.h"
 #include "guarded_write.h"
 #include "ini_section.h"
 #include "platform/odbc_installer.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -15,8 +17,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
+#include <thread>
 #include <vector>
 
 namespace setup {
@@ -145,6 +149,37 @@ std::string Installer::driver_entry(const char *driver) const
     api_.get_profile_string(driver, "Driver", "", buffer.data(), int(buffer.size()),
                             "odbcinst.ini");
     return buffer.data();
+}
+
+bool Installer::exists_once_settled(const std::string &name) const
+{
+    using namespace std::chrono;
+    // As long as the writer waits for a file changed in place to settle, and a little more.
+    constexpr auto quiet_time = milliseconds(2000);
+    constexpr auto longest_wait = milliseconds(5000);
+    const QByteArray file = bytes(profile_file());
+    QString error;
+    // Other writers of this driver are kept out meanwhile; without the lock (a folder this user
+    // cannot write), the file is read as it is.
+    const FileLock lock = FileLock::acquire(file, FileLock::Kind::shared,
+                                            LockWait{seconds(2), seconds(30), {}}, &error);
+    const auto start = steady_clock::now();
+    for (;;) {
+        if (exists(name))
+            return true;
+        struct stat status
+        {
+        };
+        if (stat(file.constData(), &status) != 0)
+            return false;
+        // The file's own time against the file system's clock would need a second file; a
+        // change this recent on this machine's clock is as good a sign.
+        const auto changed = seconds(status.st_ctim.tv_sec) + nanoseconds(status.st_ctim.tv_nsec);
+        const auto now = system_clock::now().time_since_epoch();
+        if (now - changed >= quiet_time || steady_clock::now() - start >= longest_wait)
+            return false;
+        std::this_thread::sleep_for(milliseconds(50));
+    }
 }
 
 Outcome Installer::store(const std::string &name, const char *driver,

@@ -57,6 +57,12 @@ Installer::Installer(const Api &api) : api_(api), rules_(platform::ProfileRules:
     api_.get_config_mode(&entry_mode_);
 }
 
+// The registry changes one value at a time: there is no half-written file to wait for.
+bool Installer::exists_once_settled(const std::string &name) const
+{
+    return exists(name);
+}
+
 std::string Installer::profile_file() const
 {
     return registry_odbc_ini::odbc_ini_name(mode_ == ODBC_SYSTEM_DSN);

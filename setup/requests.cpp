@@ -299,7 +299,7 @@ Outcome handle_request(Installer &installer, const Request &request)
         if (!error.isEmpty())
             return failure(ODBC_ERROR_INVALID_DSN,
                            lasting_message(prefix + error.toStdString(), invalid_name));
-        if (!add && !installer.exists(name))
+        if (!add && !installer.exists_once_settled(name))
             return failure(ODBC_ERROR_INVALID_DSN, absent);
     }
 

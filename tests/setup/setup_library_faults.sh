@@ -215,6 +215,25 @@ where_it_writes() {
     done
 }
 
+# A configure while another program rewrites the file in place and has only emptied it yet: the
+# data source is there once it has written, not "no data source of that name".
+while_another_program_rewrites() {
+    echo "# [$installer] configure while another program rewrites odbc.ini in place"
+    local file=$work/rewritten/odbc.ini pid
+    mkdir -p "$work/rewritten"
+    use_file "$file" user
+    sources >"$work/rewritten/source"
+    : >"$file"
+    (cd "$work" && exec "${caller[@]}" 2 "Quillbay ZET" DSN=ds07 Description=meanwhile \
+        >"$work/rewritten/out" 2>&1) &
+    pid=$!
+    sleep 1
+    cat "$work/rewritten/source" >"$file"
+    wait "$pid" || true
+    ! grep -q '^FALSE 9 ' "$work/rewritten/out" ||
+        fail "configure while the file was being rewritten: $(cat "$work/rewritten/out")"
+}
+
 # Requests killed at random moments up to about a request's whole run (the pause is drawn from
 # that span): the file always holds every data source whole, the one configured with one of the
 # values it was given.
@@ -458,6 +477,7 @@ for each in "${installers[@]}"; do
     with_room
     where_it_writes
     killed_at_any_moment
+    while_another_program_rewrites
     without_permission
     beside_each_other
     if [ -n "$second_uid" ]; then
