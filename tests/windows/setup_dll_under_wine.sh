@@ -418,23 +418,23 @@ else
 fi
 
 echo "# SQLConfigDataSourceW without a window: names and values outside the ANSI code page whole"
-out=$(run configw 1 DSN=wide "schema_path=$(escaped "$lodz")" "Description=$(escaped 'Ωmega €')")
+out=$(run configw 1 DSN=wide "schema_path=$(escaped "$lodz")" "Description=$(escaped 'Ωmega €')") || true
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide add: $out"
 expect_wide_entries "wide add" user wide "schema_path=$lodz" 'Description=Ωmega €' \
     "data_path=$here_folder" SQICOUNT=1 "SQITARGET1=SCHEMA_PATH=$lodz;DATA_PATH=$here_folder;" \
     "Driver=$setup_dll"
 expect_wide_entries "wide add" user 'ODBC Data Sources' 'wide=Quillbay ZET'
-out=$(run configw 2 DSN=wide "data_path=$(escaped 'D:\Müller')")
-[ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide configure: $out"
+out=$(run configw 2 DSN=wide "data_path=$(escaped 'D:\Müller')") || true
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide configure: $out $(tail -c 600 "$work/err")"
 expect_wide_entries "wide configure" user wide "schema_path=$lodz" 'data_path=D:\Müller' \
     "SQITARGET1=SCHEMA_PATH=$lodz;DATA_PATH=D:\\Müller;"
-out=$(run configw 1 "DSN=$(escaped 'Ωmega')" 'schema_path=C:\omega')
+out=$(run configw 1 "DSN=$(escaped 'Ωmega')" 'schema_path=C:\omega') || true
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide add of a name outside the code page: $out"
 expect_wide_entries "wide add of a name outside the code page" user 'Ωmega' \
     'schema_path=C:\omega' SQICOUNT=1
 expect_wide_entries "wide add of a name outside the code page" user 'ODBC Data Sources' \
     'Ωmega=Quillbay ZET'
-out=$(run configw 3 "DSN=$(escaped 'Ωmega')")
+out=$(run configw 3 "DSN=$(escaped 'Ωmega')") || true
 [ "$(head -n1 <<<"$out")" = result=1 ] || fail "wide remove: $out"
 expect_wide_entries "wide remove" user 'Ωmega' 'schema_path=<absent>'
 expect_wide_entries "wide remove" user 'ODBC Data Sources' 'Ωmega=<absent>'
