@@ -133,21 +133,25 @@ bool BoundedSocket::send_all(const void *data, std::size_t size)
     return true;
 }
 
-BoundedSocket::Reply BoundedSocket::first_byte(Deadline deadline)
+BoundedSocket::Reply BoundedSocket::receive_all(void *data, std::size_t size, Deadline deadline)
 {
-    for (;;) {
+    char *next = static_cast<char *>(data);
+    while (size > 0) {
         pollfd waiting{fd_, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, milliseconds_left(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready != 1)
             return Reply::silent;
-        char byte = 0;
-        const ssize_t got = ::recv(fd_, &byte, 1, 0);
+        const ssize_t got = ::recv(fd_, next, size, 0);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        return got == 1 ? Reply::some : Reply::closed;
+        if (got <= 0)
+            return Reply::closed;
+        next += got;
+        size -= std::size_t(got);
     }
+    return Reply::whole;
 }
 
 } // namespace platform

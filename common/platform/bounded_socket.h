@@ -38,9 +38,10 @@ public:
     int connect_error() const { return connect_error_; }
 
     bool send_all(const void *data, std::size_t size);
-    enum class Reply { some, closed, silent };
-    // Whether the peer sent a byte (consumed), closed, or said nothing before the deadline.
-    Reply first_byte(Deadline deadline);
+    enum class Reply { whole, closed, silent };
+    // Whether the peer sent size bytes (read into data), closed before, or had not sent them all
+    // when the deadline passed.
+    Reply receive_all(void *data, std::size_t size, Deadline deadline);
 
 private:
     explicit BoundedSocket(int fd) : fd_(fd) {}

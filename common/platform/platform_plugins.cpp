@@ -32,56 +32,6 @@ bool is_platform_plugin_for(const QJsonObject &plugin_data, const QString &key)
     return false;
 }
 
-// The folder's plugin file for the key, or empty.
-QString plugin_in_folder(const QString &folder, const QString &key)
-{
-    const QDir dir(folder);
-    for (const QString &file : dir.entryList(QDir::Files)) {
-        const QString path = dir.filePath(file);
-        if (!QLibrary::isLibrary(path))
-            continue;
-        // Reads the plugin's data from the file without loading it; empty for a file that is
-        // no plugin or one built for another Qt, which Qt would pass over as well.
-        const QPluginLoader plugin(path);
-        if (is_platform_plugin_for(plugin.metaData(), key))
-            return path;
-    }
-    return {};
-}
-
-struct FoundPlugin
-{
-    bool found = false;
-    QString file; // empty for a plugin linked into the program
-};
-
-FoundPlugin find_plugin(const QString &key, const QStringList &folders)
-{
-    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
-        if (is_platform_plugin_for(plugin.metaData(), key))
-            return {true, {}};
-    for (const QString &folder : folders) {
-        const QString file = plugin_in_folder(folder, key);
-        if (!file.isEmpty())
-            return {true, file};
-    }
-    return {};
-}
-
-// Loads the library as Qt would (lazily) and lets it go again; one already loaded is only
-// looked up.
-bool library_loads(const QString &file)
-{
-    const QByteArray path = QFile::encodeName(file);
-    void *library = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
-    if (!library)
-        library = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL);
-    if (!library)
-        return false;
-    dlclose(library);
-    return true;
-}
-
 // Qt's own plugin folder as Qt finds it once the application object exists: a qt.conf
 // (embedded, else qt6.conf or qt.conf beside the program) moves it; relative paths count from
 // the program's folder (Prefix) and from the prefix (Plugins).
@@ -124,26 +74,88 @@ QStringList platform_plugin_folders()
     return folders;
 }
 
-bool has_platform_plugin(const QString &key, const QStringList &folders)
+PlatformPlugins::PlatformPlugins(QStringList folders) : folders_(std::move(folders)) {}
+
+PlatformPlugins::~PlatformPlugins() = default;
+
+QString PlatformPlugins::plugin_in_folder(const QString &folder, const QString &key)
 {
-    return find_plugin(key, folders).found;
+    const QDir dir(folder);
+    for (const QString &file : dir.entryList(QDir::Files)) {
+        const QString path = dir.filePath(file);
+        if (!QLibrary::isLibrary(path))
+            continue;
+        // Reads the plugin's data from the file without loading it; empty for a file that is
+        // no plugin or one built for another Qt, which Qt would pass over as well. The loader
+        // asks for no load hints of its own: Qt loads the plugin as it would have.
+        std::unique_ptr<QPluginLoader> &plugin = read_[path];
+        if (!plugin) {
+            plugin = std::make_unique<QPluginLoader>();
+            plugin->setLoadHints({});
+            plugin->setFileName(path);
+        }
+        if (is_platform_plugin_for(plugin->metaData(), key))
+            return path;
+    }
+    return {};
 }
 
-bool platform_plugin_loads(const QString &key, const QStringList &folders)
+PlatformPlugins::Found PlatformPlugins::find(const QString &key, int first_folder)
 {
-    const auto loads = [](const FoundPlugin &plugin) {
+    for (const QStaticPlugin &plugin : QPluginLoader::staticPlugins())
+        if (is_platform_plugin_for(plugin.metaData(), key))
+            return {true, {}};
+    for (int folder = first_folder; folder < folders_.size(); ++folder) {
+        const QString file = plugin_in_folder(folders_.at(folder), key);
+        if (!file.isEmpty())
+            return {true, file};
+    }
+    return {};
+}
+
+// Loads the library as Qt would (lazily), or only looks it up where it is loaded already.
+bool PlatformPlugins::library_loads(const QString &file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    void *library = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!library)
+        library = dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return false;
+    loaded_.emplace_back(library, dlclose);
+    return true;
+}
+
+bool PlatformPlugins::has(const QString &key)
+{
+    return find(key, 0).found;
+}
+
+bool PlatformPlugins::loads(const QString &key)
+{
+    const auto loads = [this](const Found &plugin) {
         return plugin.found && (plugin.file.isEmpty() || library_loads(plugin.file));
     };
-    const FoundPlugin plugin = find_plugin(key, folders);
+    const Found plugin = find(key, 0);
     if (loads(plugin))
         return true;
     // Qt tries QT_QPA_PLATFORM_PLUGIN_PATH's plugin on its own first, then the first one of
     // the other folders; elsewhere the first one found is the only one Qt tries.
     const QString direct = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
-    const bool from_direct = plugin.found && !direct.isEmpty() && !folders.isEmpty() &&
-                             folders.first() == direct &&
+    const bool from_direct = plugin.found && !direct.isEmpty() && !folders_.isEmpty() &&
+                             folders_.first() == direct &&
                              QFileInfo(plugin.file).absolutePath() == QDir(direct).absolutePath();
-    return from_direct && loads(find_plugin(key, folders.mid(1)));
+    return from_direct && loads(find(key, 1));
+}
+
+bool has_platform_plugin(const QString &key, const QStringList &folders)
+{
+    return PlatformPlugins(folders).has(key);
+}
+
+bool platform_plugin_loads(const QString &key, const QStringList &folders)
+{
+    return PlatformPlugins(folders).loads(key);
 }
 
 } // namespace platform

@@ -2,7 +2,9 @@
 // a QApplication where its platform cannot start aborts, or ends, the whole process.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +16,11 @@ struct QtPlatformChoice
     bool can_start = false;
     // A person sees its windows; nobody does on offscreen or minimal.
     bool seen = false;
+    // What the check keeps for Qt while the choice lives: its connection to the X server (one
+    // that has no other client resets as the last one leaves, dropping Qt if it connects
+    // meanwhile), the plugin library it loaded and the plugin data it read, which Qt's own
+    // start then finds at hand. Keep the choice until the application object is built.
+    std::vector<std::shared_ptr<void>> held;
 };
 
 // Decided as Qt 6.4 decides: the platforms named in QT_QPA_PLATFORM, else the ones this Qt

@@ -26,9 +26,9 @@ std::vector<std::string> default_platforms()
     return names;
 }
 
-ServerAnswer server_answer(const std::string &platform)
+ServerProbe server_probe(const std::string &platform)
 {
-    return platform == "xcb" ? x_server_answer() : wayland_compositor_answer();
+    return platform == "xcb" ? x_server_probe() : ServerProbe{wayland_compositor_answer(), {}};
 }
 
 } // namespace
@@ -38,25 +38,27 @@ QtPlatformChoice qt_platform_choice()
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     const std::vector<std::string> platforms =
         chosen.isEmpty() ? default_platforms() : requested_platforms(chosen.toStdString());
-    const QStringList folders = platform_plugin_folders();
+    const auto plugins = std::make_shared<PlatformPlugins>(platform_plugin_folders());
     for (const std::string &platform : platforms) {
-        if (!platform_plugin_loads(QString::fromStdString(platform), folders))
+        if (!plugins->loads(QString::fromStdString(platform)))
             continue;
         switch (platform_kind(platform)) {
         case PlatformKind::headless:
-            return {platform, true, false};
+            return {platform, true, false, {plugins}};
         case PlatformKind::unchecked:
-            return {platform, false, platform_is_seen(platform)};
-        case PlatformKind::window_system:
-            switch (server_answer(platform)) {
+            return {platform, false, platform_is_seen(platform), {}};
+        case PlatformKind::window_system: {
+            ServerProbe server = server_probe(platform);
+            switch (server.answer) {
             case ServerAnswer::absent:
                 continue;
             case ServerAnswer::usable:
-                return {platform, true, true};
+                return {platform, true, true, {std::move(server.connection), plugins}};
             case ServerAnswer::unusable:
-                return {platform, false, true};
+                return {platform, false, true, {}};
             }
             break;
+        }
         }
     }
     return {};

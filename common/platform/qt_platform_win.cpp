@@ -119,7 +119,7 @@ QtPlatformChoice qt_platform_choice()
         std::string narrow_name;
         for (const wchar_t c : name)
             narrow_name.push_back(static_cast<char>(c));
-        return {narrow_name, true, seen};
+        return {narrow_name, true, seen, {}};
     }
     return {};
 }

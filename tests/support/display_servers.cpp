@@ -5,12 +5,16 @@
 #include <QThread>
 
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
@@ -32,14 +36,13 @@ void stop(QProcess &process)
 
 } // namespace
 
-XServer::XServer(const QString &authority)
+XServer::XServer(const QString &authority, Resets resets)
 {
-    // -displayfd: the server picks a free display and writes its number there. -noreset: a bare
-    // server resets when its last client leaves (as a display probe does) and refuses
-    // connections meanwhile.
+    // -displayfd: the server picks a free display and writes its number there.
     server_.setStandardErrorFile(QProcess::nullDevice());
-    QStringList arguments{"-displayfd", "1",       "-nolisten", "tcp",
-                          "-noreset",   "-screen", "0",         "1024x768x24"};
+    QStringList arguments{"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"};
+    if (resets == Resets::never)
+        arguments << "-noreset";
     if (!authority.isEmpty())
         arguments << "-auth" << authority;
     server_.start(QStringLiteral("Xvfb"), arguments);
@@ -58,7 +61,117 @@ XServer::XServer(const QString &authority)
 
 XServer::~XServer()
 {
+    resume();
     stop(server_);
+}
+
+void XServer::pause()
+{
+    const qint64 pid = server_.processId();
+    if (pid <= 0 || ::kill(pid_t(pid), SIGSTOP) != 0)
+        return;
+    // Stopped once the kernel says so ("T" after the command's name in its status).
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000 && status.open(QIODevice::ReadOnly)) {
+        const QByteArray line = status.readAll();
+        status.close();
+        const auto end_of_name = line.lastIndexOf(')');
+        if (end_of_name >= 0 && line.mid(end_of_name + 2, 1) == "T")
+            return;
+        QThread::msleep(1);
+    }
+}
+
+void XServer::resume()
+{
+    if (server_.processId() > 0)
+        ::kill(pid_t(server_.processId()), SIGCONT);
+}
+
+bool XServer::client_waiting() const
+{
+    // The kernel lists a connection still in the server's queue under the server's socket
+    // name, in state 02 (connecting); taken in, it is 03.
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    if (display_.isEmpty() || !sockets.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray name = "/tmp/.X11-unix/X" + display_.mid(1).toLatin1();
+    for (const QByteArray &line : sockets.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && fields[5] == "02" &&
+            (fields[7] == name || fields[7] == '@' + name))
+            return true;
+    }
+    return false;
+}
+
+XClient::XClient(const QString &display)
+{
+    const QByteArray path = "/tmp/.X11-unix/X" + display.mid(1).toLatin1();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(),
+                std::min(std::size_t(path.size()), sizeof address.sun_path - 1));
+    // Little-endian, protocol 11.0, no authorisation; the reply's first byte is 1 when let in.
+    const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return;
+        char status = 0;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+            ::send(fd, setup, sizeof setup, MSG_NOSIGNAL) == sizeof setup &&
+            ::recv(fd, &status, 1, 0) == 1 && status == 1) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+        QThread::msleep(10);
+    }
+}
+
+XClient::~XClient()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+BusyProcessor::BusyProcessor(qint64 process_id, std::chrono::seconds limit)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (process_id <= 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    int processor = CPU_SETSIZE - 1;
+    while (processor >= 0 && !CPU_ISSET(processor, &allowed))
+        --processor;
+    if (processor < 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    const auto pid = pid_t(process_id);
+    if (sched_setaffinity(pid, sizeof one, &one) != 0 ||
+        setpriority(PRIO_PROCESS, id_t(pid), getpriority(PRIO_PROCESS, 0) + 5) != 0)
+        return;
+    spinner_ = std::thread([this, one, limit] {
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!stop_.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < end) {
+        }
+    });
+    slowing_ = true;
+}
+
+BusyProcessor::~BusyProcessor()
+{
+    stop_ = true;
+    if (spinner_.joinable())
+        spinner_.join();
 }
 
 bool write_x_authority(const QString &path)

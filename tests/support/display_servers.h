@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -14,18 +16,71 @@
 class XServer
 {
 public:
+    enum class Resets {
+        never,
+        // As a bare Xvfb or a kiosk's xinit does: when its last client leaves, the server
+        // resets, and drops the clients that connected meanwhile.
+        after_last_client,
+    };
+
     // With an authority file, the server lets in only clients that show its cookie.
-    explicit XServer(const QString &authority = {});
+    explicit XServer(const QString &authority = {}, Resets resets = Resets::never);
     ~XServer();
     XServer(const XServer &) = delete;
     XServer &operator=(const XServer &) = delete;
 
     // ":N", or empty when the server did not start.
     QString display() const { return display_; }
+    qint64 process_id() const { return server_.processId(); }
+
+    // Stops the server and lets it go on, as a machine too busy to run it would: meanwhile
+    // clients connect and leave, and the server sees it all at once as it goes on.
+    void pause();
+    void resume();
+    // Whether a client has connected that the server has not taken in yet.
+    bool client_waiting() const;
 
 private:
     QProcess server_;
     QString display_;
+};
+
+// A client of the X server of display (":N"), let in without a cookie, that leaves with the
+// object. A server resetting after its last client drops new clients: it comes again until let
+// in, for a few seconds.
+class XClient
+{
+public:
+    explicit XClient(const QString &display);
+    ~XClient();
+    XClient(const XClient &) = delete;
+    XClient &operator=(const XClient &) = delete;
+
+    bool let_in() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// A process slowed as on a loaded machine: pinned to one processor, below the test in priority,
+// and that processor kept busy by a thread of the test's own until the object goes or the limit
+// passes. A server slowed so wakes after its clients have acted: a client that closes and at
+// once connects again is not yet seen to have left.
+class BusyProcessor
+{
+public:
+    BusyProcessor(qint64 process_id, std::chrono::seconds limit);
+    ~BusyProcessor();
+    BusyProcessor(const BusyProcessor &) = delete;
+    BusyProcessor &operator=(const BusyProcessor &) = delete;
+
+    // Whether the process is pinned and lowered, and the processor busy.
+    bool slowing() const { return slowing_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    bool slowing_ = false;
+    std::thread spinner_;
 };
 
 // weston with its socket in a runtime folder of its own, which a client needs as

@@ -7,8 +7,8 @@ done
 
 start_x_server() {
     # Xvfb picks a free display itself and writes its number to the descriptor given. -noreset:
-    # a bare server resets when its last client leaves (as a display probe does) and refuses
-    # connections meanwhile.
+    # a bare server resets when its last client leaves (each test program's own, between its
+    # runs) and refuses connections meanwhile; tst_resetting_x_server tests the resetting kind.
     Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
