@@ -13,16 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
 command -v xprop >/dev/null || { echo "FAIL: xprop is not installed"; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_x_test
 
 start_x_server
 unset ODBCINSTINI SYSODBCINSTINI SYSODBCINI DBUS_SESSION_BUS_ADDRESS

@@ -5,6 +5,22 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
+# A test's temporary folder ($work) and, at its end, the program it started (app_pid) and the
+# server ended and the folder removed.
+begin_x_test() {
+    work=$(mktemp -d)
+    xvfb_pid=
+    app_pid=
+    trap end_x_test EXIT
+}
+
+end_x_test() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
 start_x_server() {
     # Xvfb picks a free display itself and writes its number to the descriptor given. -noreset:
     # a bare server resets when its last client leaves (each test program's own, between its
