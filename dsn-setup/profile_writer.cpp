@@ -2,6 +2,7 @@
 
 #include "guarded_write.h"
 #include "ini_section.h"
+#include "installer_ini_reader.h"
 #include "platform/ascii_key_matching.h"
 #include "settings/profile_entries.h"
 #include "storable_text.h"
@@ -22,9 +23,8 @@ bool unixodbc_accepts(const char *name)
 
 } // namespace
 
-// libodbcinst's reader of ini files, the one its SQLGetPrivateProfileString reads every entry
-// through: exported, but declared only in its ini.h, which is not installed. The handle stays
-// opaque here; the names are copied into buffers of INI_MAX_LINE + 1 bytes.
+// libodbcinst's reader of ini files (odbc_ini/installer_ini_reader.h): exported, but declared
+// only in its ini.h, which is not installed.
 extern "C" {
 int iniOpen(void **ini, char *file, char *comments, char left_bracket, char right_bracket,
             char equal, int create);
@@ -40,63 +40,29 @@ BOOL _odbcinst_UserINI(char *file, BOOL verify);
 
 namespace {
 
-// ini.h's INI_SUCCESS and TRUE.
-constexpr int ini_success = 1;
-constexpr int ini_true = 1;
-using IniText = std::array<char, 4096>;
-
-// The user's odbc.ini as the installer reads it for a user data source, parsed once: each
-// SQLGetPrivateProfileString call would parse the whole file again.
-class InstallerView
+// The user's odbc.ini, where the installer reads it for a user data source.
+QByteArray user_odbc_ini()
 {
-public:
-    InstallerView()
-    {
-        IniText file{};
-        char comments[] = "#;";
-        if (_odbcinst_UserINI(file.data(), ini_true))
-            iniOpen(&ini_, file.data(), comments, '[', ']', '=', ini_true);
-    }
-    ~InstallerView()
-    {
-        if (ini_)
-            iniClose(ini_);
-    }
-    InstallerView(const InstallerView &) = delete;
-    InstallerView &operator=(const InstallerView &) = delete;
-
-    bool opened() const { return ini_ != nullptr; }
-
-    // What SQLGetPrivateProfileString gives for the entry: its value in the first section of
-    // that name (both compared without case), else nothing, even where a later section of the
-    // same name has it.
-    std::optional<QByteArray> read(const QByteArray &section, const QByteArray &entry) const
-    {
-        QByteArray wanted = section;
-        if (iniObjectSeek(ini_, wanted.data()) != ini_success)
-            return std::nullopt;
-        for (iniPropertyFirst(ini_); iniPropertyEOL(ini_) != ini_true; iniPropertyNext(ini_)) {
-            IniText name{};
-            iniProperty(ini_, name.data());
-            if (strcasecmp(name.data(), entry.constData()) == 0) {
-                IniText value{};
-                iniValue(ini_, value.data());
-                return QByteArray(value.data());
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    void *ini_ = nullptr;
-};
+    std::array<char, 4096> file{};
+    return _odbcinst_UserINI(file.data(), 1) ? QByteArray(file.data()) : QByteArray();
+}
 
 // What the installer reads for each entry, from the file as it is now.
 QString read_back_error(const QByteArray &data_source, const ini::Entries &entries)
 {
     // The installer's reader and strcasecmp match names by the thread's locale.
     const platform::AsciiKeyMatching ascii;
-    const InstallerView installer;
+    InstallerIniReader::Functions linked;
+    linked.open = iniOpen;
+    linked.close = iniClose;
+    linked.object_seek = iniObjectSeek;
+    linked.property_first = iniPropertyFirst;
+    linked.property_next = iniPropertyNext;
+    linked.property_eol = iniPropertyEOL;
+    linked.property = iniProperty;
+    linked.value = iniValue;
+    const QByteArray file = user_odbc_ini();
+    const InstallerIniReader installer(linked, file);
     if (!installer.opened())
         return QStringLiteral("the installer cannot open it");
     for (const auto &[name, value] : entries) {

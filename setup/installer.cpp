@@ -1,12 +1,18 @@
 #include "installer.h"
 
 #include "platform/ascii_key_matching.h"
-
 #include "platform/odbc_installer.h"
+
+#if !defined(_WIN32)
+#include "installer_ini_reader.h"
+
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace setup {
@@ -111,6 +117,40 @@ std::string Installer::mismatch(const std::string &section, const Attributes &en
     }
     return {};
 }
+
+#if !defined(_WIN32)
+// unixODBC's SQLGetPrivateProfileString parses the whole file for each entry, so that a read-back
+// entry by entry grows with the square of the section: its own reader parses the file once.
+// iODBC has no such reader to call.
+std::string Installer::read_back_mismatch(const std::string &section,
+                                          const Attributes &entries) const
+{
+    if (entries.empty())
+        return {};
+    std::optional<InstallerIniReader::Functions> reader;
+    Dl_info library{};
+    if (rules_ == platform::ProfileRules::unixodbc &&
+        dladdr(reinterpret_cast<void *>(api_.get_profile_string), &library) && library.dli_fname)
+        reader =
+            InstallerIniReader::functions_in(dlopen(library.dli_fname, RTLD_LAZY | RTLD_NOLOAD));
+    if (!reader)
+        return mismatch(section, entries);
+    const platform::AsciiKeyMatching ascii;
+    const InstallerIniReader installer(*reader, QByteArray::fromStdString(profile_file()));
+    if (!installer.opened())
+        return "the installer cannot open " + profile_file();
+    for (const Attribute &entry : entries) {
+        const std::optional<QByteArray> read = installer.read(QByteArray::fromStdString(section),
+                                                              QByteArray::fromStdString(entry.key));
+        if (read != QByteArray::fromStdString(entry.value))
+            return "the installer reads " + shown(entry.key) + " of [" + shown(section) +
+                   "] back as " + (read ? quoted(read->toStdString()) : std::string("nothing")) +
+                   ", not " + quoted(entry.value);
+    }
+    return {};
+}
+
+#endif
 
 std::string Installer::left_behind(const std::string &name) const
 {

@@ -84,6 +84,8 @@ private:
                            const std::string &absent, std::size_t longest) const;
     // Empty when every entry reads back as given; else what was read instead.
     std::string mismatch(const std::string &section, const Attributes &entries) const;
+    // The same, in one parse of the file where the installer offers its reader.
+    std::string read_back_mismatch(const std::string &section, const Attributes &entries) const;
     // Empty when neither the section nor the name's line can be read any more.
     std::string left_behind(const std::string &name) const;
 

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -212,9 +213,9 @@ Outcome Installer::store(const std::string &name, const char *driver,
     for (const auto &[key, value] : section_entries)
         expected.push_back({key.toStdString(), value.toStdString()});
     const auto read_back = [&] {
-        std::string wrong = mismatch(name, expected);
+        std::string wrong = read_back_mismatch(name, expected);
         if (wrong.empty())
-            wrong = mismatch(data_sources_section, listed);
+            wrong = read_back_mismatch(data_sources_section, listed);
         return QString::fromStdString(wrong);
     };
     return outcome_of(odbc_ini::guarded_write(bytes(profile_file()), edit, read_back));

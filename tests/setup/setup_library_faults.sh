@@ -234,6 +234,24 @@ while_another_program_rewrites() {
         fail "configure while the file was being rewritten: $(cat "$work/rewritten/out")"
 }
 
+# A configure of many entries reads them back in one parse of the file where the installer
+# offers its reader (unixODBC), not one parse an entry: counted in opens of the file.
+reads_back_in_one_parse() {
+    [ "$installer" = unixODBC ] && command -v strace >/dev/null || return 0
+    echo "# [$installer] 200 entries read back in one parse"
+    local file=$work/parses/odbc.ini opens i
+    local -a entries=()
+    mkdir -p "$work/parses"
+    use_file "$file" user
+    sources >"$file"
+    for i in $(seq 200); do entries+=("entry$i=value $i"); done
+    (cd "$work" && exec strace -f -qq -e trace=open,openat -o "$work/parses/trace" \
+        "${caller[@]}" 2 "Quillbay ZET" DSN=ds07 "${entries[@]}" >"$work/parses/out" 2>&1)
+    [ "$(cat "$work/parses/out")" = TRUE ] || fail "200 entries: $(cat "$work/parses/out")"
+    opens=$(grep -c "\"$file\"" "$work/parses/trace" || true)
+    [ "$opens" -le 40 ] || fail "200 entries: odbc.ini was opened $opens times"
+}
+
 # Requests killed at random moments up to about a request's whole run (the pause is drawn from
 # that span): the file always holds every data source whole, the one configured with one of the
 # values it was given.
@@ -478,6 +496,7 @@ for each in "${installers[@]}"; do
     where_it_writes
     killed_at_any_moment
     while_another_program_rewrites
+    reads_back_in_one_parse
     without_permission
     beside_each_other
     if [ -n "$second_uid" ]; then
