@@ -3,16 +3,9 @@
 #include "platform/ascii_key_matching.h"
 #include "platform/odbc_installer.h"
 
-#if !defined(_WIN32)
-#include "installer_ini_reader.h"
-
-#include <dlfcn.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <optional>
 #include <vector>
 
 namespace setup {
@@ -105,52 +98,35 @@ std::string Installer::read_entry(const std::string &section, const std::string 
     return buffer.data();
 }
 
-std::string Installer::mismatch(const std::string &section, const Attributes &entries) const
+Installer::EntryReader Installer::reader_by_entry(const std::string &section,
+                                                  const Attributes &entries) const
 {
-    for (const Attribute &entry : entries) {
+    std::size_t longest = 0;
+    for (const Attribute &entry : entries)
+        longest = std::max(longest, entry.value.size());
+    return [this, section, longest](const std::string &entry) -> std::optional<std::string> {
         const std::string absent = fresh_default();
-        const std::string read = read_entry(section, entry.key, absent, entry.value.size());
-        if (read != entry.value)
-            return "the installer reads " + shown(entry.key) + " of [" + shown(section) +
-                   "] back as " + (read == absent ? std::string("nothing") : quoted(read)) +
-                   ", not " + quoted(entry.value);
-    }
-    return {};
+        std::string read = read_entry(section, entry, absent, longest);
+        if (read == absent)
+            return std::nullopt;
+        return read;
+    };
 }
 
-#if !defined(_WIN32)
-// unixODBC's SQLGetPrivateProfileString parses the whole file for each entry, so that a read-back
-// entry by entry grows with the square of the section: its own reader parses the file once.
-// iODBC has no such reader to call.
-std::string Installer::read_back_mismatch(const std::string &section,
-                                          const Attributes &entries) const
+std::string Installer::mismatch(const std::string &section, const Attributes &entries) const
 {
     if (entries.empty())
         return {};
-    std::optional<InstallerIniReader::Functions> reader;
-    Dl_info library{};
-    if (rules_ == platform::ProfileRules::unixodbc &&
-        dladdr(reinterpret_cast<void *>(api_.get_profile_string), &library) && library.dli_fname)
-        reader =
-            InstallerIniReader::functions_in(dlopen(library.dli_fname, RTLD_LAZY | RTLD_NOLOAD));
-    if (!reader)
-        return mismatch(section, entries);
-    const platform::AsciiKeyMatching ascii;
-    const InstallerIniReader installer(*reader, QByteArray::fromStdString(profile_file()));
-    if (!installer.opened())
-        return "the installer cannot open " + profile_file();
+    const EntryReader read_back = entry_reader(section, entries);
     for (const Attribute &entry : entries) {
-        const std::optional<QByteArray> read = installer.read(QByteArray::fromStdString(section),
-                                                              QByteArray::fromStdString(entry.key));
-        if (read != QByteArray::fromStdString(entry.value))
+        const std::optional<std::string> read = read_back(entry.key);
+        if (read != entry.value)
             return "the installer reads " + shown(entry.key) + " of [" + shown(section) +
-                   "] back as " + (read ? quoted(read->toStdString()) : std::string("nothing")) +
-                   ", not " + quoted(entry.value);
+                   "] back as " + (read ? quoted(*read) : std::string("nothing")) + ", not " +
+                   quoted(entry.value);
     }
     return {};
 }
-
-#endif
 
 std::string Installer::left_behind(const std::string &name) const
 {

@@ -8,9 +8,15 @@
 #include "outcome.h"
 #include "platform/odbc_ini_files.h"
 
+#if !defined(_WIN32)
+#include "installer_ini_reader.h"
+#endif
+
 #include <odbcinst.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace setup {
@@ -70,6 +76,10 @@ public:
         decltype(&::SQLValidDSN) valid_dsn = nullptr;
         decltype(&::SQLGetPrivateProfileString) get_profile_string = nullptr;
         decltype(&::SQLPostInstallerError) post_installer_error = nullptr;
+#if !defined(_WIN32)
+        // unixODBC's ini reader, where the library exports it.
+        std::optional<InstallerIniReader::Functions> ini_reader;
+#endif
     };
 
     explicit Installer(const Api &api);
@@ -82,10 +92,16 @@ private:
     // What this installer reads of the entry, or absent when it has none.
     std::string read_entry(const std::string &section, const std::string &entry,
                            const std::string &absent, std::size_t longest) const;
+    // What the installer reads of each entry of section, nothing where it has none. entries
+    // says which will be asked for.
+    using EntryReader = std::function<std::optional<std::string>(const std::string &entry)>;
+    // One installer call an entry.
+    EntryReader reader_by_entry(const std::string &section, const Attributes &entries) const;
+    // One parse of the file where the installer offers its reader (unixODBC: each
+    // SQLGetPrivateProfileString call parses the whole file again), else reader_by_entry.
+    EntryReader entry_reader(const std::string &section, const Attributes &entries) const;
     // Empty when every entry reads back as given; else what was read instead.
     std::string mismatch(const std::string &section, const Attributes &entries) const;
-    // The same, in one parse of the file where the installer offers its reader.
-    std::string read_back_mismatch(const std::string &section, const Attributes &entries) const;
     // Empty when neither the section nor the name's line can be read any more.
     std::string left_behind(const std::string &name) const;
 

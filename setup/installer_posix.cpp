@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -37,11 +38,14 @@ template <typename Function> bool resolve(void *handle, const char *name, Functi
 // Every function a request needs, found through handle (an object and the libraries it links).
 bool resolve_all(void *handle, Installer::Api &api)
 {
-    return handle && resolve(handle, "SQLGetConfigMode", api.get_config_mode) &&
-           resolve(handle, "SQLSetConfigMode", api.set_config_mode) &&
-           resolve(handle, "SQLValidDSN", api.valid_dsn) &&
-           resolve(handle, "SQLGetPrivateProfileString", api.get_profile_string) &&
-           resolve(handle, "SQLPostInstallerError", api.post_installer_error);
+    if (!handle || !resolve(handle, "SQLGetConfigMode", api.get_config_mode) ||
+        !resolve(handle, "SQLSetConfigMode", api.set_config_mode) ||
+        !resolve(handle, "SQLValidDSN", api.valid_dsn) ||
+        !resolve(handle, "SQLGetPrivateProfileString", api.get_profile_string) ||
+        !resolve(handle, "SQLPostInstallerError", api.post_installer_error))
+        return false;
+    api.ini_reader = InstallerIniReader::functions_in(handle);
+    return true;
 }
 
 constexpr std::array<const char *, 2> installer_libraries{"libodbcinst.so.2", "libiodbcinst.so.2"};
@@ -183,6 +187,24 @@ bool Installer::exists_once_settled(const std::string &name) const
     }
 }
 
+Installer::EntryReader Installer::entry_reader(const std::string &section,
+                                               const Attributes &entries) const
+{
+    // The reader found beside another installer's functions is not this one's.
+    if (rules_ != platform::ProfileRules::unixodbc || !api_.ini_reader)
+        return reader_by_entry(section, entries);
+    const platform::AsciiKeyMatching ascii;
+    const auto parsed =
+        std::make_shared<const InstallerIniReader>(*api_.ini_reader, bytes(profile_file()));
+    if (!parsed->opened())
+        return reader_by_entry(section, entries);
+    return [parsed, section = bytes(section)](const std::string &entry) {
+        const platform::AsciiKeyMatching ascii;
+        const std::optional<QByteArray> read = parsed->read(section, bytes(entry));
+        return read ? std::optional<std::string>(read->toStdString()) : std::nullopt;
+    };
+}
+
 Outcome Installer::store(const std::string &name, const char *driver,
                          const Attributes &entries) const
 {
@@ -213,9 +235,9 @@ Outcome Installer::store(const std::string &name, const char *driver,
     for (const auto &[key, value] : section_entries)
         expected.push_back({key.toStdString(), value.toStdString()});
     const auto read_back = [&] {
-        std::string wrong = read_back_mismatch(name, expected);
+        std::string wrong = mismatch(name, expected);
         if (wrong.empty())
-            wrong = read_back_mismatch(data_sources_section, listed);
+            wrong = mismatch(data_sources_section, listed);
         return QString::fromStdString(wrong);
     };
     return outcome_of(odbc_ini::guarded_write(bytes(profile_file()), edit, read_back));

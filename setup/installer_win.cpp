@@ -57,6 +57,13 @@ Installer::Installer(const Api &api) : api_(api), rules_(platform::ProfileRules:
     api_.get_config_mode(&entry_mode_);
 }
 
+// Each read is of one registry value: there is no file to parse.
+Installer::EntryReader Installer::entry_reader(const std::string &section,
+                                               const Attributes &entries) const
+{
+    return reader_by_entry(section, entries);
+}
+
 // The registry changes one value at a time: there is no half-written file to wait for.
 bool Installer::exists_once_settled(const std::string &name) const
 {
