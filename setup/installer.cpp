@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <vector>
 
 namespace setup {
@@ -23,14 +22,6 @@ std::string shown(const std::string &text)
 std::string quoted(const std::string &text)
 {
     return '"' + shown(text) + '"';
-}
-
-// A default that no earlier read can have used: unixODBC answers from a cache kept by section,
-// entry and default for 20 seconds, which would still hold the old file's values.
-std::string fresh_default()
-{
-    static std::atomic<unsigned> serial{0};
-    return "\x01 absent " + std::to_string(++serial);
 }
 
 } // namespace
@@ -105,7 +96,7 @@ Installer::EntryReader Installer::reader_by_entry(const std::string &section,
     for (const Attribute &entry : entries)
         longest = std::max(longest, entry.value.size());
     return [this, section, longest](const std::string &entry) -> std::optional<std::string> {
-        const std::string absent = fresh_default();
+        const std::string absent = platform::fresh_profile_default();
         std::string read = read_entry(section, entry, absent, longest);
         if (read == absent)
             return std::nullopt;
@@ -138,7 +129,7 @@ std::string Installer::left_behind(const std::string &name) const
                                 odbc_ini_profile) > 0 &&
         buffer[0] != '\0')
         return "the installer still reads the section [" + shown(name) + "]";
-    const std::string absent = fresh_default();
+    const std::string absent = platform::fresh_profile_default();
     if (read_entry(data_sources_section, name, absent, 0) != absent)
         return "the installer still reads " + shown(name) + " in [" + data_sources_section + "]";
     return {};

@@ -114,6 +114,12 @@ bool OdbcInstaller::use(LibraryReference library, ProfileRules rules) const
     return true;
 }
 
+std::string fresh_profile_default()
+{
+    static std::atomic<unsigned> serial{0};
+    return "\x01 absent " + std::to_string(++serial);
+}
+
 std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
                                          const char *default_value) const
 {
@@ -128,10 +134,8 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     // then, so a default of this read's own tells absence and keeps an earlier, shorter read out.
     // iODBC keeps nothing, and looks in the system's file only for a read whose default is empty
     // or that of the caller.
-    static std::atomic<unsigned> reads{0};
-    const std::string absent = rules_ == ProfileRules::unixodbc
-                                   ? "\x01 absent " + std::to_string(++reads)
-                                   : std::string(default_value);
+    const std::string absent =
+        rules_ == ProfileRules::unixodbc ? fresh_profile_default() : std::string(default_value);
     std::vector<char> buffer(longest_profile_value + 1, '\0');
     // An installer that leaves the buffer alone then reads as one that found nothing.
     std::copy(absent.begin(), absent.end(), buffer.begin());

@@ -17,6 +17,11 @@ struct InstallerLibrary
     ProfileRules rules;
 };
 
+// A default that no earlier read in this process used: unixODBC answers from a cache kept by
+// section, entry and default for 20 seconds, cut to the buffer it was read into then, and that
+// would still hold an old file's values.
+std::string fresh_profile_default();
+
 class OdbcInstaller
 {
 public:
