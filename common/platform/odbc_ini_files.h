@@ -27,11 +27,9 @@ std::string odbc_ini_file_written(ProfileRules rules, bool system);
 // no profile either; and iODBC's reader loops for ever on a NUL byte anywhere in a file.
 std::string odbc_ini_files_fault(ProfileRules rules);
 
-// True when odbc_ini_files_fault finds nothing.
-bool odbc_ini_files_safe_to_read(ProfileRules rules);
-
-// True when there are files to read and none of them exists: a read finds nothing then, and
-// unixODBC's would create the user's file, an empty odbc.ini where there was none.
-bool odbc_ini_files_all_absent(ProfileRules rules);
+// True when a read could find something and is safe: at least one of the files exists, and
+// odbc_ini_files_fault finds nothing. Where none exists, unixODBC's read would create the
+// user's file, an empty odbc.ini where there was none. (Windows: always.)
+bool odbc_ini_files_worth_reading(ProfileRules rules);
 
 } // namespace platform

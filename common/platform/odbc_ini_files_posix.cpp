@@ -153,9 +153,11 @@ std::string odbc_ini_file_written(ProfileRules rules, bool system)
     return {};
 }
 
-std::string odbc_ini_files_fault(ProfileRules rules)
+namespace {
+
+std::string fault_of(const std::vector<std::string> &files, ProfileRules rules)
 {
-    for (const std::string &file : odbc_ini_files(rules)) {
+    for (const std::string &file : files) {
         if (!regular_or_absent(file))
             return file + " is not a regular file (a FIFO, a device or a directory)";
         if (rules == ProfileRules::iodbc) {
@@ -168,18 +170,21 @@ std::string odbc_ini_files_fault(ProfileRules rules)
     return {};
 }
 
-bool odbc_ini_files_safe_to_read(ProfileRules rules)
+} // namespace
+
+std::string odbc_ini_files_fault(ProfileRules rules)
 {
-    return odbc_ini_files_fault(rules).empty();
+    return fault_of(odbc_ini_files(rules), rules);
 }
 
-bool odbc_ini_files_all_absent(ProfileRules rules)
+bool odbc_ini_files_worth_reading(ProfileRules rules)
 {
     const std::vector<std::string> files = odbc_ini_files(rules);
-    return !files.empty() && std::none_of(files.begin(), files.end(), [](const std::string &file) {
+    const bool any = std::any_of(files.begin(), files.end(), [](const std::string &file) {
         struct stat status;
         return lstat(file.c_str(), &status) == 0;
     });
+    return any && fault_of(files, rules).empty();
 }
 
 } // namespace platform

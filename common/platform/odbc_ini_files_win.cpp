@@ -13,14 +13,9 @@ std::string odbc_ini_files_fault(ProfileRules)
     return {};
 }
 
-bool odbc_ini_files_safe_to_read(ProfileRules)
+bool odbc_ini_files_worth_reading(ProfileRules)
 {
     return true;
-}
-
-bool odbc_ini_files_all_absent(ProfileRules)
-{
-    return false;
 }
 
 } // namespace platform

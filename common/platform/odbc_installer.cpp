@@ -127,7 +127,7 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     if (!*section)
         return default_value;
     choose_if_deferred();
-    if (!read_ || !odbc_ini_files_safe_to_read(rules_) || odbc_ini_files_all_absent(rules_))
+    if (!read_ || !odbc_ini_files_worth_reading(rules_))
         return default_value;
     // Room for any value, so that one the user leaves alone goes back whole. unixODBC keeps what
     // it read for 20 seconds by section, entry and default, cut to the buffer it was read into
