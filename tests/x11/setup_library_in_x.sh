@@ -280,8 +280,11 @@ without_window() {
     # In Turkish, I is not the capital of i by the C library's rules; odbc.ini's keys still match.
     if [ -n "$turkish" ]; then
         printf '[turk]\nDriver = Quillbay ZET\nSORT_MEM_SIZE = 1000\nRS_MEM_SIZE = 600\n' >>"$ODBCINI"
-        LOCPATH=$work/locales LC_ALL=$turkish call --user-locale 2 "Quillbay ZET" DSN=turk \
-            Description=t
+        # Through env: an assignment before a function would make this shell take the locale.
+        local -a plain_caller=("${caller[@]}")
+        caller=(env "LOCPATH=$work/locales" "LC_ALL=$turkish" "${plain_caller[@]}")
+        call --user-locale 2 "Quillbay ZET" DSN=turk Description=t
+        caller=("${plain_caller[@]}")
         expect_true "configure in $turkish"
         grep -qix 'sort_mem_size *= *1000' "$ODBCINI" && grep -qix 'rs_mem_size *= *600' "$ODBCINI" ||
             fail "configure in $turkish stored: $(sed -n '/^\[turk\]/,/^$/p' "$ODBCINI")"
@@ -583,7 +586,9 @@ with_window() {
     ODBCINI=/dev/zero call 1 "Quillbay ZET" DSN=device schema_path=/srv/d
     expect_false "odbc.ini a device" 11
     grep -q '/dev/zero .*not a regular file' <<<"$out" || fail "the message: $out"
-    # A user without a password entry or HOME, and no ODBCINI: iODBC names no file to write.
+    # A user without a password entry or HOME, and no ODBCINI: iODBC names no file to write. It
+    # may read and search what root may (the build tree may lie in a folder of root's alone),
+    # and write nothing of root's.
     if [ "$installer" = iODBC ]; then
         local homeless
         homeless=$(mktemp -d)
@@ -593,7 +598,8 @@ with_window() {
         status=0
         out=$(cd "$homeless" && env -u HOME -u ODBCINI "ODBCINSTINI=$homeless/odbcinst.ini" \
             "SYSODBCINSTINI=$homeless/odbcinst.ini" "SYSODBCINI=$homeless/odbc.ini" timeout 20 \
-            setpriv --reuid=4242 --regid=4242 --clear-groups -- "$iodbc_caller" 1 "Quillbay ZET" \
+            setpriv --reuid=4242 --regid=4242 --clear-groups --inh-caps=+dac_read_search \
+            --ambient-caps=+dac_read_search -- "$iodbc_caller" 1 "Quillbay ZET" \
             DSN=homeless 2>"$work/err") || status=$?
         expect_false "a user with no home" 11
         grep -q 'names no odbc.ini file' <<<"$out" || fail "the message: $out"
