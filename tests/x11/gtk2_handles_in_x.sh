@@ -18,14 +18,7 @@ begin_x_test
 start_x_server
 unset ODBCINSTINI SYSODBCINSTINI SYSODBCINI DBUS_SESSION_BUS_ADDRESS
 export HOME="$work"
-cat >"$ODBCSYSINI/odbcinst.ini" <<EOF
-[ODBC Drivers]
-Quillbay ZET = Installed
-
-[Quillbay ZET]
-Driver = /usr/lib/nonexistent/libzetodbc.so
-Setup = $setup_library
-EOF
+driver_entry "$setup_library" >"$ODBCSYSINI/odbcinst.ini"
 : >"$ODBCSYSINI/odbc.ini"
 : >"$ODBCINI"
 

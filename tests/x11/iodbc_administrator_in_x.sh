@@ -40,14 +40,7 @@ export HOME="$work" XDG_RUNTIME_DIR="$work/runtime"
 export ODBCINI="$work/odbc.ini" SYSODBCINI="$work/system-odbc.ini"
 export ODBCINSTINI="$work/odbcinst.ini" SYSODBCINSTINI="$work/odbcinst.ini"
 # The administrator lists only the drivers of [ODBC Drivers].
-cat >"$ODBCINSTINI" <<EOF
-[ODBC Drivers]
-Quillbay ZET = Installed
-
-[Quillbay ZET]
-Driver = /usr/lib/nonexistent/libzetodbc.so
-Setup = $setup_library
-EOF
+driver_entry "$setup_library" >"$ODBCINSTINI"
 : >"$ODBCINI"
 : >"$SYSODBCINI"
 

@@ -12,14 +12,7 @@ source "$here/x_session.sh"
 begin_x_test
 
 start_x_server
-cat >"$work/odbcinst.ini" <<EOF
-[ODBC Drivers]
-Quillbay ZET = Installed
-
-[Quillbay ZET]
-Driver = /usr/lib/nonexistent/libzetodbc.so
-Setup = $setup_library
-EOF
+driver_entry "$setup_library" >"$work/odbcinst.ini"
 : >"$work/odbc.ini"
 export ODBCSYSINI=$work ODBCINI=$work/user.ini
 

@@ -43,14 +43,7 @@ begin_round() {
     installer=$1
     rm -rf "$work/user" "$work/sys"
     mkdir -p "$work/user" "$work/sys"
-    cat >"$work/sys/odbcinst.ini" <<EOF
-[ODBC Drivers]
-Quillbay ZET = Installed
-
-[Quillbay ZET]
-Driver = /usr/lib/nonexistent/libzetodbc.so
-Setup = $setup_library
-EOF
+    driver_entry "$setup_library" >"$work/sys/odbcinst.ini"
     # unixODBC writes a system odbc.ini only where one exists.
     : >"$work/sys/odbc.ini"
     : >"$ODBCINI"

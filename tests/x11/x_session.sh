@@ -14,6 +14,12 @@ begin_x_test() {
     trap end_x_test EXIT
 }
 
+# The driver's odbcinst.ini entry, with the setup library given as its Setup=.
+driver_entry() {
+    printf '[ODBC Drivers]\nQuillbay ZET = Installed\n\n[Quillbay ZET]\n'
+    printf 'Driver = /usr/lib/nonexistent/libzetodbc.so\nSetup = %s\n' "$1"
+}
+
 end_x_test() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
