@@ -65,8 +65,10 @@ QString read_back_error(const QByteArray &data_source, const ini::Entries &entri
     const InstallerIniReader installer(linked, file);
     if (!installer.opened())
         return QStringLiteral("the installer cannot open it");
+    // No section reads as no entries.
+    const ini::EntryValues section = installer.section(data_source).value_or(ini::EntryValues());
     for (const auto &[name, value] : entries) {
-        const std::optional<QByteArray> read = installer.read(data_source, name);
+        const std::optional<QByteArray> read = section.value(name);
         if (read != value)
             return QStringLiteral("the installer reads %1 back as \"%2\", not \"%3\"")
                 .arg(QString::fromLatin1(name),

@@ -237,28 +237,73 @@ bool same_name(const QByteArray &a, const QByteArray &b)
                                           {b.constData(), std::size_t(b.size())});
 }
 
+QByteArray folded_name(const QByteArray &name)
+{
+    QByteArray result = name;
+    for (char &c : result)
+        c = text_rules::ascii_lower(c);
+    return result;
+}
+
+void EntryValues::add(const QByteArray &name, const QByteArray &value)
+{
+    const QByteArray key = folded_name(name);
+    if (!by_folded_name_.contains(key))
+        by_folded_name_.insert(key, value);
+}
+
+std::optional<QByteArray> EntryValues::value(const QByteArray &name) const
+{
+    const auto found = by_folded_name_.constFind(folded_name(name));
+    if (found == by_folded_name_.cend())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<EntryValues> section_values(const QByteArray &text, const QByteArray &section,
+                                          Dialect dialect)
+{
+    const auto readable = readable_text(text, dialect);
+    if (!readable)
+        return std::nullopt;
+    const auto found = find_section(readable->lines, readable->start, section, dialect);
+    if (!found)
+        return std::nullopt;
+    EntryValues values;
+    for (qsizetype i = found->header + 1; i < found->end; ++i) {
+        const QByteArray &line = readable->lines[i].text;
+        if (const auto name = entry_name(line, dialect)) {
+            const qsizetype equals = line.indexOf('=');
+            values.add(*name, equals < 0 ? QByteArray() : line.mid(equals + 1).trimmed());
+        }
+    }
+    return values;
+}
+
 std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,
                                       const Entries &entries, Dialect dialect)
 {
-    return edited_or_added(
-        text, section, entries, dialect, [&](Lines &lines, const Section &found) {
-            // New entries go after the section's last entry, so that comments and blank lines that
-            // lead into the next section stay with it.
-            Entries added;
-            for (const auto &[name, value] : entries) {
-                bool replaced = false;
-                for (qsizetype i = found.header + 1; i < found.end && !replaced; ++i) {
-                    const auto entry = entry_name(lines[i].text, dialect);
-                    if (entry && same_name(*entry, name)) {
-                        lines[i].text = with_value(lines[i].text, value);
-                        replaced = true;
-                    }
-                }
-                if (!replaced)
-                    added.append({name, value});
-            }
-            insert_entries(lines, found.body_end, found.header, added);
-        });
+    return edited_or_added(text, section, entries, dialect,
+                           [&](Lines &lines, const Section &found) {
+                               // New entries go after the section's last entry, so that comments
+                               // and blank lines that lead into the next section stay with it. Each
+                               // name's first line, found once: a request may set thousands of
+                               // entries.
+                               QHash<QByteArray, qsizetype> first_line;
+                               for (qsizetype i = found.end - 1; i > found.header; --i) {
+                                   if (const auto entry = entry_name(lines[i].text, dialect))
+                                       first_line.insert(folded_name(*entry), i);
+                               }
+                               Entries added;
+                               for (const auto &[name, value] : entries) {
+                                   const auto line = first_line.constFind(folded_name(name));
+                                   if (line != first_line.cend())
+                                       lines[*line].text = with_value(lines[*line].text, value);
+                                   else
+                                       added.append({name, value});
+                               }
+                               insert_entries(lines, found.body_end, found.header, added);
+                           });
 }
 
 std::optional<QByteArray> replace_section(const QByteArray &text, const QByteArray &section,

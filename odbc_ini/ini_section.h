@@ -1,16 +1,18 @@
-// Edits one section of an odbc.ini text and keeps every other byte of it. A section and its
-// entries are found the way the installer that will read the file finds them (measured against
-// unixODBC 2.3.11 and iODBC 3.52.9). Both: "#" and ";" lines are comments (leading blanks
-// skipped), a section's name is the text after "[" up to "]" with blanks trimmed, an entry's
-// name the text before its first "=" with blanks trimmed, names compared without regard to
-// ASCII case, and the first section and the first entry of a name count.
-// unixODBC: leading blanks are skipped on every line, a header needs no "]", a line without "="
-// is an entry, and reading starts at the first line with "[" in its first column.
+// Edits one section of an odbc.ini text and keeps every other byte of it, or reads one. A section
+// and its entries are found the way the installer that will read the file finds them (measured
+// against unixODBC 2.3.11 and iODBC 3.52.9). Both: "#" and ";" lines are comments (leading blanks
+// skipped), a section's name is the text after "[" up to "]" with blanks trimmed, an entry's name
+// the text before its first "=" with blanks trimmed, names compared without regard to ASCII case,
+// and the first section and the first entry of a name count.
+//
+// unixODBC: leading blanks are skipped on every line, a header needs no "]", a line without "=" is
+// an entry, and reading starts at the first line with "[" in its first column.
 // iODBC: an indented line other than a header continues the entry before it and is no entry, a
 // header needs its "]", a line without "=" is nothing, and every line is read.
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -31,6 +33,28 @@ std::optional<QByteArray> entry_name(const QByteArray &line, Dialect dialect = D
 
 // Whether two section or entry names are the same to the installer.
 bool same_name(const QByteArray &a, const QByteArray &b);
+// The form two names that are the same share: the installers fold ASCII letters alone.
+QByteArray folded_name(const QByteArray &name);
+
+// A section's values found by entry name as the installer finds them: without regard to ASCII
+// case, the first entry of a name counting.
+class EntryValues
+{
+public:
+    // Kept only where no entry of the name came before.
+    void add(const QByteArray &name, const QByteArray &value);
+    std::optional<QByteArray> value(const QByteArray &name) const;
+
+private:
+    QHash<QByteArray, QByteArray> by_folded_name_;
+};
+
+// What the installer reads in the first section called section: each entry's value with the
+// blanks around it trimmed (a unixODBC entry without "=" has an empty one; unixODBC's cut of
+// lines past its longest aside). Nothing when the text has no such section or the installer
+// cannot read it.
+std::optional<EntryValues> section_values(const QByteArray &text, const QByteArray &section,
+                                          Dialect dialect);
 
 // text with the entries set in its first section called section: an entry that the section holds
 // gets the new value in its own line (its name, "=" and the blanks around it stay as they were),

@@ -4,8 +4,6 @@
 
 #include <array>
 
-#include <strings.h>
-
 namespace {
 
 // ini.h's INI_SUCCESS and TRUE; its names and values fit INI_MAX_LINE + 1 bytes.
@@ -60,23 +58,21 @@ InstallerIniReader::~InstallerIniReader()
         functions_.close(ini_);
 }
 
-std::optional<QByteArray> InstallerIniReader::read(const QByteArray &section,
-                                                   const QByteArray &entry) const
+std::optional<ini::EntryValues> InstallerIniReader::section(const QByteArray &section) const
 {
     if (!ini_)
         return std::nullopt;
     QByteArray wanted = section;
     if (functions_.object_seek(ini_, wanted.data()) != ini_success)
         return std::nullopt;
+    ini::EntryValues values;
     for (functions_.property_first(ini_); functions_.property_eol(ini_) != ini_true;
          functions_.property_next(ini_)) {
         IniText name{};
+        IniText value{};
         functions_.property(ini_, name.data());
-        if (strcasecmp(name.data(), entry.constData()) == 0) {
-            IniText value{};
-            functions_.value(ini_, value.data());
-            return QByteArray(value.data());
-        }
+        functions_.value(ini_, value.data());
+        values.add(name.data(), value.data());
     }
-    return std::nullopt;
+    return values;
 }

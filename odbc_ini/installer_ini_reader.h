@@ -4,6 +4,8 @@
 // functions are handed in, linked or looked up in the library that a caller loaded.
 #pragma once
 
+#include "ini_section.h"
+
 #include <QByteArray>
 
 #include <optional>
@@ -37,10 +39,11 @@ public:
 
     bool opened() const { return ini_ != nullptr; }
 
-    // What SQLGetPrivateProfileString gives for the entry: its value in the first section of that
-    // name (both compared without regard to ASCII case), else nothing, even where a later section
-    // of the same name has it. Call it in the C locale (platform::AsciiKeyMatching).
-    std::optional<QByteArray> read(const QByteArray &section, const QByteArray &entry) const;
+    // What SQLGetPrivateProfileString gives for each entry of the first section called section
+    // (names compared without regard to ASCII case), in one pass over it; nothing when the file
+    // has no such section, even where a later one of the same name has entries. Call it in the
+    // C locale (platform::AsciiKeyMatching).
+    std::optional<ini::EntryValues> section(const QByteArray &section) const;
 
 private:
     Functions functions_;

@@ -97,8 +97,14 @@ private:
     using EntryReader = std::function<std::optional<std::string>(const std::string &entry)>;
     // One installer call an entry.
     EntryReader reader_by_entry(const std::string &section, const Attributes &entries) const;
-    // One parse of the file where the installer offers its reader (unixODBC: each
-    // SQLGetPrivateProfileString call parses the whole file again), else reader_by_entry.
+#if !defined(_WIN32)
+    // The section as the installer reads it, in one parse of the file (each
+    // SQLGetPrivateProfileString call parses the whole file again); nothing where that cannot be
+    // read.
+    std::optional<ini::EntryValues> section_in_one_parse(const std::string &section) const;
+#endif
+    // Reads from section_in_one_parse, else reader_by_entry (Windows: the registry, one value a
+    // call).
     EntryReader entry_reader(const std::string &section, const Attributes &entries) const;
     // Empty when every entry reads back as given; else what was read instead.
     std::string mismatch(const std::string &section, const Attributes &entries) const;

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -79,14 +82,17 @@ QByteArray bytes(const std::string &text)
 ini::Entries last_of_each(const Attributes &entries)
 {
     ini::Entries result;
+    // Where each name stands in result: a request may hold thousands.
+    QHash<QByteArray, qsizetype> place;
     for (const Attribute &entry : entries) {
         const QByteArray name = bytes(entry.key);
-        auto same = [&](const auto &pair) { return ini::same_name(pair.first, name); };
-        const auto found = std::find_if(result.begin(), result.end(), same);
-        if (found != result.end())
-            found->second = bytes(entry.value);
-        else
+        const auto found = place.constFind(ini::folded_name(name));
+        if (found != place.cend()) {
+            result[*found].second = bytes(entry.value);
+        } else {
+            place.insert(ini::folded_name(name), result.size());
             result.append({name, bytes(entry.value)});
+        }
     }
     return result;
 }
@@ -187,20 +193,50 @@ bool Installer::exists_once_settled(const std::string &name) const
     }
 }
 
+std::optional<ini::EntryValues> Installer::section_in_one_parse(const std::string &section) const
+{
+    const platform::AsciiKeyMatching ascii;
+    const QByteArray file = bytes(profile_file());
+    if (rules_ == platform::ProfileRules::unixodbc) {
+        // The reader found beside another installer's functions is not this one's.
+        if (!api_.ini_reader)
+            return std::nullopt;
+        const InstallerIniReader parsed(*api_.ini_reader, file);
+        if (!parsed.opened())
+            return std::nullopt;
+        return parsed.section(bytes(section)).value_or(ini::EntryValues());
+    }
+    // iODBC offers no reader of its own: the file is read once by its rules, and one installer
+    // call lists the names it reads in the section. A name it does not list reads as nothing.
+    QFile opened(QFile::decodeName(file));
+    if (!opened.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = opened.readAll();
+    // The names take no more room than the file.
+    if (text.size() > std::numeric_limits<int>::max() - 2)
+        return std::nullopt;
+    std::vector<char> names(std::size_t(text.size()) + 2, '\0');
+    use_mode();
+    const int length = api_.get_profile_string(section.c_str(), nullptr, "", names.data(),
+                                               int(names.size()), odbc_ini_profile);
+    const ini::EntryValues parsed =
+        ini::section_values(text, bytes(section), ini::Dialect::iodbc).value_or(ini::EntryValues());
+    ini::EntryValues listed;
+    for (const QByteArray &name : QByteArray(names.data(), std::max(length, 0)).split('\0')) {
+        if (const std::optional<QByteArray> value = parsed.value(name))
+            listed.add(name, *value);
+    }
+    return listed;
+}
+
 Installer::EntryReader Installer::entry_reader(const std::string &section,
                                                const Attributes &entries) const
 {
-    // The reader found beside another installer's functions is not this one's.
-    if (rules_ != platform::ProfileRules::unixodbc || !api_.ini_reader)
+    std::optional<ini::EntryValues> values = section_in_one_parse(section);
+    if (!values)
         return reader_by_entry(section, entries);
-    const platform::AsciiKeyMatching ascii;
-    const auto parsed =
-        std::make_shared<const InstallerIniReader>(*api_.ini_reader, bytes(profile_file()));
-    if (!parsed->opened())
-        return reader_by_entry(section, entries);
-    return [parsed, section = bytes(section)](const std::string &entry) {
-        const platform::AsciiKeyMatching ascii;
-        const std::optional<QByteArray> read = parsed->read(section, bytes(entry));
+    return [values = std::move(*values)](const std::string &entry) {
+        const std::optional<QByteArray> read = values.value(bytes(entry));
         return read ? std::optional<std::string>(read->toStdString()) : std::nullopt;
     };
 }

@@ -81,6 +81,8 @@ private slots:
     void names();
     void edits_data();
     void edits();
+    void section_values_data();
+    void section_values();
 
 private:
     QTemporaryDir work;
@@ -275,6 +277,50 @@ void IniSection::edits()
         const QByteArray name = equals < 0 ? rest : rest.left(equals);
         const QByteArray value = equals < 0 ? QByteArray() : rest.mid(equals + 1);
         QCOMPARE(reader.entry(section, name), value);
+    }
+}
+
+// What the section reader finds, against what the installer of its dialect reads, name by name.
+void IniSection::section_values_data()
+{
+    QTest::addColumn<ini::Dialect>("dialect");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("names");
+
+    const QByteArrayList names{"a", "b", "c", "d", "e", "f", "g", "A"};
+    const QByteArray mixed("; c\n[S]\r\na = 1\r\nb=\t2 \t\r\nc = x = y \nd=\ne \t= 5\n  f=6\n"
+                           "g\n#a=2\nA=3\n[s]\ng=7\n");
+    for (const auto dialect : {ini::Dialect::unixodbc, ini::Dialect::iodbc}) {
+        const char *name = dialect == ini::Dialect::iodbc ? "iODBC" : "unixODBC";
+        // clang-format off
+        QTest::addRow("%s: blanks, CRs, a second =, an empty value, a repeated name", name) << dialect << mixed << names;
+        QTest::addRow("%s: no such section", name) << dialect << QByteArray("[t]\na=1\n") << names;
+        QTest::addRow("%s: a section with no entries", name) << dialect << QByteArray("[s]\n[t]\na=1\n") << names;
+        QTest::addRow("%s: a header without ]", name) << dialect << QByteArray("[s\na=1\n[s]\nb=2\n") << names;
+        QTest::addRow("%s: an indented header", name) << dialect << QByteArray("[t]\n  [s]\na=1\n") << names;
+        // clang-format on
+    }
+    // unixODBC refuses such a text whole (set_entries' rows).
+    QTest::newRow("iODBC: an entry before the first section")
+        << ini::Dialect::iodbc << QByteArray("a=0\n[s]\nb=1\n") << names;
+}
+
+void IniSection::section_values()
+{
+    QFETCH(ini::Dialect, dialect);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, names);
+
+    const Reader reader = dialect == ini::Dialect::iodbc ? iodbc_reader() : unixodbc_reader();
+    QVERIFY2(reader.get_profile_string && reader.set_config_mode, "no iODBC installer library");
+    write_file(work.filePath("odbc.ini"), text);
+    const std::optional<ini::EntryValues> values = ini::section_values(text, "s", dialect);
+    for (const QByteArray &name : names) {
+        const std::optional<QByteArray> found = values ? values->value(name) : std::nullopt;
+        const QByteArray read = reader.entry("s", name);
+        QVERIFY2(found.has_value() != read.isNull() && found.value_or(QByteArray()) == read,
+                 name + ": the reader finds " + (found ? '"' + *found + '"' : "nothing") +
+                     ", the installer reads " + (read.isNull() ? "nothing" : '"' + read + '"'));
     }
 }
 

@@ -234,10 +234,10 @@ while_another_program_rewrites() {
         fail "configure while the file was being rewritten: $(cat "$work/rewritten/out")"
 }
 
-# A configure of many entries reads them back in one parse of the file where the installer
-# offers its reader (unixODBC), not one parse an entry: counted in opens of the file.
+# A configure of many entries reads them back in one parse of the file, not one parse an entry:
+# counted in opens of the file.
 reads_back_in_one_parse() {
-    [ "$installer" = unixODBC ] && command -v strace >/dev/null || return 0
+    command -v strace >/dev/null || return 0
     echo "# [$installer] 200 entries read back in one parse"
     local file=$work/parses/odbc.ini opens i
     local -a entries=()
