@@ -44,6 +44,7 @@ public:
     // Kept only where no entry of the name came before.
     void add(const QByteArray &name, const QByteArray &value);
     std::optional<QByteArray> value(const QByteArray &name) const;
+    bool empty() const { return by_folded_name_.isEmpty(); }
 
 private:
     QHash<QByteArray, QByteArray> by_folded_name_;

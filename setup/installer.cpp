@@ -48,7 +48,7 @@ bool Installer::valid_name(const std::string &name) const
     return api_.valid_dsn(name.c_str());
 }
 
-bool Installer::exists(const std::string &name) const
+bool Installer::exists_by_entry(const std::string &name) const
 {
     const platform::AsciiKeyMatching ascii;
     if (name.empty())
@@ -67,9 +67,17 @@ bool Installer::exists(const std::string &name) const
            buffer[0] != '\0';
 }
 
-#if !defined(_WIN32)
-std::string Installer::read(const std::string &name, const char *entry,
+std::string Installer::read(const Stored &data_source, const std::string &name, const char *entry,
                             const char *default_value) const
+{
+    if (!data_source.entries)
+        return read_by_entry(name, entry, default_value);
+    return data_source.entries->value(entry).value_or(default_value).toStdString();
+}
+
+#if !defined(_WIN32)
+std::string Installer::read_by_entry(const std::string &name, const char *entry,
+                                     const char *default_value) const
 {
     use_mode();
     return platform::OdbcInstaller(api_.get_profile_string, rules_)

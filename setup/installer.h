@@ -5,6 +5,7 @@
 #pragma once
 
 #include "attributes.h"
+#include "ini_section.h"
 #include "outcome.h"
 #include "platform/odbc_ini_files.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace setup {
 
@@ -40,15 +42,29 @@ public:
     void restore_mode() const;
 
     bool valid_name(const std::string &name) const;
-    // The section has an entry, or [ODBC Data Sources] lists the name.
-    bool exists(const std::string &name) const;
+
+    // A data source as this installer reads it at one moment.
+    struct Stored
+    {
+        // The section has an entry, or [ODBC Data Sources] lists the name.
+        bool exists = false;
+        // The section's entries, where one parse of the file read them; else each entry is
+        // asked of the installer when it is read.
+        std::optional<ini::EntryValues> entries;
+    };
+    // In one parse of the file where the installer allows it (a request is otherwise one parse
+    // an entry: each SQLGetPrivateProfileString call parses the whole file again).
+    Stored stored(const std::string &name) const;
     // The same, read as the writer reads the file: under its lock, and where the name is not
     // found in a file changed moments ago (another program may be rewriting it in place), again
     // once the file has gone unchanged for a while, waiting a few seconds at most.
-    bool exists_once_settled(const std::string &name) const;
+    Stored stored_once_settled(const std::string &name) const;
+    bool exists(const std::string &name) const { return stored(name).exists; }
     // One entry of the data source's section, whole (read_odbc_ini's reading; on Windows the
-    // registry's, through its wide functions); default_value when absent.
-    std::string read(const std::string &name, const char *entry, const char *default_value) const;
+    // registry's, through its wide functions): from what stored read where it read the entries;
+    // default_value when absent.
+    std::string read(const Stored &data_source, const std::string &name, const char *entry,
+                     const char *default_value) const;
 
     // The file that this installer reads and writes in the request's mode.
     std::string profile_file() const;
@@ -85,6 +101,11 @@ public:
     explicit Installer(const Api &api);
 
 private:
+    // exists' answer, an installer call at a time.
+    bool exists_by_entry(const std::string &name) const;
+    // One entry as the installer reads it, one call.
+    std::string read_by_entry(const std::string &name, const char *entry,
+                              const char *default_value) const;
     // iODBC resets the mode to BOTH after each write, so it is set again before every call.
     void use_mode() const;
     // The Driver= value this installer writes for a driver name; empty when it knows none.
@@ -98,12 +119,12 @@ private:
     // One installer call an entry.
     EntryReader reader_by_entry(const std::string &section, const Attributes &entries) const;
 #if !defined(_WIN32)
-    // The section as the installer reads it, in one parse of the file (each
-    // SQLGetPrivateProfileString call parses the whole file again); nothing where that cannot be
-    // read.
-    std::optional<ini::EntryValues> section_in_one_parse(const std::string &section) const;
+    // The sections as the installer reads them, in one parse of the file; nothing where that
+    // cannot be read.
+    std::optional<std::vector<ini::EntryValues>>
+    sections_in_one_parse(const std::vector<std::string> &sections) const;
 #endif
-    // Reads from section_in_one_parse, else reader_by_entry (Windows: the registry, one value a
+    // Reads from sections_in_one_parse, else reader_by_entry (Windows: the registry, one value a
     // call).
     EntryReader entry_reader(const std::string &section, const Attributes &entries) const;
     // Empty when every entry reads back as given; else what was read instead.

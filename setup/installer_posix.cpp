@@ -162,7 +162,19 @@ std::string Installer::driver_entry(const char *driver) const
     return buffer.data();
 }
 
-bool Installer::exists_once_settled(const std::string &name) const
+Installer::Stored Installer::stored(const std::string &name) const
+{
+    if (name.empty())
+        return {};
+    const auto sections = sections_in_one_parse({name, data_sources_section});
+    if (!sections)
+        return {exists_by_entry(name), std::nullopt};
+    const ini::EntryValues &section = (*sections)[0];
+    const bool listed = !(*sections)[1].value(bytes(name)).value_or(QByteArray()).isEmpty();
+    return {!section.empty() || listed, section};
+}
+
+Installer::Stored Installer::stored_once_settled(const std::string &name) const
 {
     using namespace std::chrono;
     // As long as the writer waits for a file changed in place to settle, and a little more.
@@ -176,27 +188,30 @@ bool Installer::exists_once_settled(const std::string &name) const
                                             LockWait{seconds(2), seconds(30), {}}, &error);
     const auto start = steady_clock::now();
     for (;;) {
-        if (exists(name))
-            return true;
+        Stored found = stored(name);
+        if (found.exists)
+            return found;
         struct stat status
         {
         };
         if (stat(file.constData(), &status) != 0)
-            return false;
+            return found;
         // The file's own time against the file system's clock would need a second file; a
         // change this recent on this machine's clock is as good a sign.
         const auto changed = seconds(status.st_ctim.tv_sec) + nanoseconds(status.st_ctim.tv_nsec);
         const auto now = system_clock::now().time_since_epoch();
         if (now - changed >= quiet_time || steady_clock::now() - start >= longest_wait)
-            return false;
+            return found;
         std::this_thread::sleep_for(milliseconds(50));
     }
 }
 
-std::optional<ini::EntryValues> Installer::section_in_one_parse(const std::string &section) const
+std::optional<std::vector<ini::EntryValues>>
+Installer::sections_in_one_parse(const std::vector<std::string> &sections) const
 {
     const platform::AsciiKeyMatching ascii;
     const QByteArray file = bytes(profile_file());
+    std::vector<ini::EntryValues> result;
     if (rules_ == platform::ProfileRules::unixodbc) {
         // The reader found beside another installer's functions is not this one's.
         if (!api_.ini_reader)
@@ -204,10 +219,13 @@ std::optional<ini::EntryValues> Installer::section_in_one_parse(const std::strin
         const InstallerIniReader parsed(*api_.ini_reader, file);
         if (!parsed.opened())
             return std::nullopt;
-        return parsed.section(bytes(section)).value_or(ini::EntryValues());
+        for (const std::string &section : sections)
+            result.push_back(parsed.section(bytes(section)).value_or(ini::EntryValues()));
+        return result;
     }
-    // iODBC offers no reader of its own: the file is read once by its rules, and one installer
-    // call lists the names it reads in the section. A name it does not list reads as nothing.
+    // iODBC offers no reader of its own: the file is read once by its rules, and an installer
+    // call a section lists the names it reads there. A name it does not list reads as nothing;
+    // one it lists that those rules do not find leaves the reading to the installer's calls.
     QFile opened(QFile::decodeName(file));
     if (!opened.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -216,26 +234,35 @@ std::optional<ini::EntryValues> Installer::section_in_one_parse(const std::strin
     if (text.size() > std::numeric_limits<int>::max() - 2)
         return std::nullopt;
     std::vector<char> names(std::size_t(text.size()) + 2, '\0');
-    use_mode();
-    const int length = api_.get_profile_string(section.c_str(), nullptr, "", names.data(),
-                                               int(names.size()), odbc_ini_profile);
-    const ini::EntryValues parsed =
-        ini::section_values(text, bytes(section), ini::Dialect::iodbc).value_or(ini::EntryValues());
-    ini::EntryValues listed;
-    for (const QByteArray &name : QByteArray(names.data(), std::max(length, 0)).split('\0')) {
-        if (const std::optional<QByteArray> value = parsed.value(name))
+    for (const std::string &section : sections) {
+        use_mode();
+        std::fill(names.begin(), names.end(), '\0');
+        const int length = api_.get_profile_string(section.c_str(), nullptr, "", names.data(),
+                                                   int(names.size()), odbc_ini_profile);
+        const ini::EntryValues parsed =
+            ini::section_values(text, bytes(section), ini::Dialect::iodbc)
+                .value_or(ini::EntryValues());
+        ini::EntryValues listed;
+        for (const QByteArray &name : QByteArray(names.data(), std::max(length, 0)).split('\0')) {
+            if (name.isEmpty())
+                continue;
+            const std::optional<QByteArray> value = parsed.value(name);
+            if (!value)
+                return std::nullopt;
             listed.add(name, *value);
+        }
+        result.push_back(listed);
     }
-    return listed;
+    return result;
 }
 
 Installer::EntryReader Installer::entry_reader(const std::string &section,
                                                const Attributes &entries) const
 {
-    std::optional<ini::EntryValues> values = section_in_one_parse(section);
-    if (!values)
+    auto sections = sections_in_one_parse({section});
+    if (!sections)
         return reader_by_entry(section, entries);
-    return [values = std::move(*values)](const std::string &entry) {
+    return [values = std::move(sections->front())](const std::string &entry) {
         const std::optional<QByteArray> read = values.value(bytes(entry));
         return read ? std::optional<std::string>(read->toStdString()) : std::nullopt;
     };

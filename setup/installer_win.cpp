@@ -64,10 +64,16 @@ Installer::EntryReader Installer::entry_reader(const std::string &section,
     return reader_by_entry(section, entries);
 }
 
-// The registry changes one value at a time: there is no half-written file to wait for.
-bool Installer::exists_once_settled(const std::string &name) const
+// Each value is read from the registry as it is asked for.
+Installer::Stored Installer::stored(const std::string &name) const
 {
-    return exists(name);
+    return {exists_by_entry(name), std::nullopt};
+}
+
+// The registry changes one value at a time: there is no half-written file to wait for.
+Installer::Stored Installer::stored_once_settled(const std::string &name) const
+{
+    return stored(name);
 }
 
 std::string Installer::profile_file() const
@@ -81,8 +87,8 @@ std::string Installer::driver_entry(const char *driver) const
 }
 
 // Whole, however long: an untouched OK writes it back as it is.
-std::string Installer::read(const std::string &name, const char *entry,
-                            const char *default_value) const
+std::string Installer::read_by_entry(const std::string &name, const char *entry,
+                                     const char *default_value) const
 {
     if (name.empty())
         return default_value;

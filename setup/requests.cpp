@@ -162,7 +162,7 @@ Outcome store(const Installer &installer, const std::string &name, const char *d
 // else on Configure the stored one as this installer reads it in the request's mode (the
 // extension's own reading would go to the system's default installer), else a new data source's.
 settings::Texts opening_texts(const Installer &installer, Action action, const std::string &name,
-                              const Attributes &given)
+                              const Installer::Stored &stored, const Attributes &given)
 {
     settings::Texts texts{};
     if (action == Action::add) {
@@ -176,7 +176,7 @@ settings::Texts opening_texts(const Installer &installer, Action action, const s
         if (const std::string *value = find_attribute(given, setting.key_read))
             texts[row] = *value;
         else if (action != Action::add)
-            texts[row] = installer.read(name, setting.key_read, setting.existing_default);
+            texts[row] = installer.read(stored, name, setting.key_read, setting.existing_default);
     }
     return texts;
 }
@@ -212,7 +212,7 @@ Attributes untouched_pairs(const settings::Texts &texts)
 }
 
 Outcome with_dialog(const Installer &installer, Action action, std::string name, const char *driver,
-                    const Attributes &given, void *window)
+                    const Installer::Stored &stored, const Attributes &given, void *window)
 {
     // What can fail without the user is told before the user fills anything in, and before the
     // toolkit starts: a refused request leaves no trace of it.
@@ -239,8 +239,8 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
     }
 
     DialogBorder border;
-    const ExtensionResult result = run_extension(
-        border.outgoing(dialog_list(name, given, opening_texts(installer, action, name, given))));
+    const ExtensionResult result = run_extension(border.outgoing(
+        dialog_list(name, given, opening_texts(installer, action, name, stored, given))));
     if (!result.loaded)
         return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
     if (!result.pairs)
@@ -289,8 +289,10 @@ Outcome handle_request(Installer &installer, const Request &request)
     if (!refused.succeeded)
         return refused;
 
-    // A dialog only asks for a missing name on Add; everything else needs a good one.
+    // A dialog only asks for a missing name on Add; everything else needs a good one. What is
+    // stored is read once, as the name's existence is checked.
     const bool prompt_may_ask = add && request.window;
+    Installer::Stored stored;
     if (!prompt_may_ask) {
         if (name.empty())
             return failure(ODBC_ERROR_INVALID_DSN, no_name);
@@ -299,16 +301,20 @@ Outcome handle_request(Installer &installer, const Request &request)
         if (!error.isEmpty())
             return failure(ODBC_ERROR_INVALID_DSN,
                            lasting_message(prefix + error.toStdString(), invalid_name));
-        if (!add && !installer.exists_once_settled(name))
-            return failure(ODBC_ERROR_INVALID_DSN, absent);
+        if (!add) {
+            stored = installer.stored_once_settled(name);
+            if (!stored.exists)
+                return failure(ODBC_ERROR_INVALID_DSN, absent);
+        }
     }
 
     if (*action == Action::remove)
         return installer.remove(name);
     if (request.window)
-        return with_dialog(installer, *action, name, request.driver, given, request.window);
+        return with_dialog(installer, *action, name, request.driver, stored, given, request.window);
     // No window: no dialog (the ODBC convention), and the data source it would have stored on OK.
-    const Attributes pairs = untouched_pairs(opening_texts(installer, *action, name, given));
+    const Attributes pairs =
+        untouched_pairs(opening_texts(installer, *action, name, stored, given));
     const Attributes writes = profile_writes(given, pairs);
     const Outcome unstorable = refused_entries(installer, writes);
     if (!unstorable.succeeded)

@@ -250,6 +250,17 @@ reads_back_in_one_parse() {
     [ "$(cat "$work/parses/out")" = TRUE ] || fail "200 entries: $(cat "$work/parses/out")"
     opens=$(grep -c "\"$file\"" "$work/parses/trace" || true)
     [ "$opens" -le 40 ] || fail "200 entries: odbc.ini was opened $opens times"
+    # unixODBC's reader parses the file once before the change (the name's existence and the
+    # stored settings) and once after: it opens it O_RDONLY, and each SQLGetPrivateProfileString
+    # call also O_APPEND.
+    [ "$installer" = unixODBC ] || return 0
+    sources >"$file"
+    (cd "$work" && exec strace -f -qq -e trace=open,openat -o "$work/parses/trace" \
+        "${caller[@]}" 2 "Quillbay ZET" DSN=ds07 schema_path=/srv/once >"$work/parses/out" 2>&1)
+    [ "$(cat "$work/parses/out")" = TRUE ] || fail "one entry: $(cat "$work/parses/out")"
+    opens=$(grep -c -E "\"$file\", (O_RDONLY\)|O_WRONLY\|O_CREAT\|O_APPEND)" \
+        "$work/parses/trace" || true)
+    [ "$opens" -le 2 ] || fail "a configure: the installer opened odbc.ini $opens times"
 }
 
 # Requests killed at random moments up to about a request's whole run (the pause is drawn from
