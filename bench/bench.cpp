@@ -1,13 +1,20 @@
-// Measures the extension side by side with the toolkit's floor: call to visible in this process
-// and in a host of its own, the whole dsn-setup process against a minimal Qt program, dsn-setup's
-// --write against its read-only run, loading from odbc.ini files of growing size, and memory per
-// call. Prints a table, with the figures of an earlier run beside where one is given, and
-// writes JSON.
-//   bench [--json FILE] [--baseline FILE] [--quick]
+// Measures the extension side by side with the toolkit's floor: call to visible and call to
+// return in this process and in a host of its own, in English and in German; the first call in a
+// fresh host that has no application object, offscreen and on X servers; the whole dsn-setup
+// process against a minimal Qt program; dsn-setup's --write against its read-only run; loading
+// from odbc.ini files of growing size against the installer's own reads; the setup library
+// through the installer; and memory per call. Prints a table, with the figures of an earlier run
+// beside where one is given, and writes JSON.
+//   bench [--json FILE] [--baseline FILE] [--quick] [--reset-runs N]
+#include "first_calls.h"
 #include "floor_dialog.h"
 #include "process_timing.h"
+#include "profile_files.h"
+#include "report.h"
+#include "setup_library.h"
 #include "show_watch.h"
 
+#include "imports/odbc_installer_api.h"
 #include "support/extension_host.h"
 
 #include <QApplication>
@@ -18,70 +25,26 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <utility>
 
 namespace {
 
-// The figures of an earlier run, looked up by the same names as this run's.
-class Baseline
+struct Options
 {
-public:
-    explicit Baseline(const QString &path)
-    {
-        QFile file(path);
-        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
-            results_ = QJsonDocument::fromJson(file.readAll()).object();
-    }
-
-    // The earlier figure as "was X", or nothing.
-    QString was(const QString &group, const QString &name, const char *unit = "") const
-    {
-        QJsonValue value = results_.value(group);
-        for (const QString &part : name.split(QLatin1Char('/')))
-            value = value.toObject().value(part);
-        return value.isDouble()
-                   ? QStringLiteral("was %1%2").arg(value.toDouble(), 0, 'f', 3).arg(unit)
-                   : QString();
-    }
-
-private:
-    QJsonObject results_;
+    QString json_path, baseline_path;
+    bool quick = false;
+    int reset_runs = -1;
 };
-
-void print_row(const QString &measure, const QString &figure, const QString &was = {})
-{
-    std::printf("%-50s %-36s %s\n", qPrintable(measure), qPrintable(figure), qPrintable(was));
-}
-
-QString ms(double value)
-{
-    return QStringLiteral("%1 ms").arg(value, 0, 'f', 3);
-}
-
-// The ratio where it is not that of the two medians given.
-QString against(double ours, double floor, double ratio = 0)
-{
-    return QStringLiteral("%1 / %2 = %3")
-        .arg(ms(ours), ms(floor))
-        .arg(ratio > 0 ? ratio : ours / floor, 0, 'f', 3);
-}
-
-QJsonObject pair_of(double ours_ms, double floor_ms, const char *ours, const char *floor,
-                    double goal_ratio, int samples)
-{
-    return {{ours, ours_ms},
-            {floor, floor_ms},
-            {"ratio", ours_ms / floor_ms},
-            {"goal_ratio", goal_ratio},
-            {"samples", samples}};
-}
 
 long rss_kib()
 {
@@ -92,76 +55,149 @@ long rss_kib()
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-QByteArray profile_with_sections(int count)
+// The language every row is measured in, whatever the machine's: English, the source texts'.
+// The German rows set theirs in the hosts they run.
+void pin_language()
 {
-    QByteArray text;
-    for (int i = 0; i < count; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        text += "[dsn" + n + "]\nschema_path = /srv/" + n + "/schema\ndata_path = /srv/" + n +
-                "/data\nsort_path = /tmp/sort\nrs_path = /tmp/rs\nblob_path = /tmp/blob\n"
-                "sort_mem_size = 64\nrs_mem_size = 1024\n";
-    }
-    return text;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES"})
+        qunsetenv(name);
+    qputenv("LANG", "C.UTF-8");
+    qputenv("LANGUAGE", "en");
 }
 
-// On disk before the next program runs, so that a writer's own flush does not pay for it.
-void write_file(const QString &path, const QByteArray &text)
+struct Medians
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
-        ::fsync(file.handle()) != 0)
-        qFatal("cannot write %s", qPrintable(path));
-}
+    double call_visible, floor_visible, call_returned, floor_returned;
+};
 
-// Medians of call's and floor's time to visible, run in turn, so that drift hits both alike.
-std::pair<double, double> in_turn(ShowWatch &watch, const std::function<void()> &call,
-                                  const std::function<void()> &floor, int rounds)
+// Medians of call's and floor's time to visible and to return, run in turn, so that drift hits
+// both alike.
+Medians in_turn(ShowWatch &watch, const std::function<void()> &call,
+                const std::function<void()> &floor, int rounds)
 {
-    std::vector<double> calls, floors;
+    std::vector<double> calls, floors, call_returns, floor_returns;
     for (int i = 0; i < rounds; ++i) {
-        calls.push_back(watch.time_to_visible(call));
-        floors.push_back(watch.time_to_visible(floor));
+        const ShowWatch::Timing ours = watch.time(call);
+        const ShowWatch::Timing bare = watch.time(floor);
+        calls.push_back(ours.visible_ms);
+        floors.push_back(bare.visible_ms);
+        call_returns.push_back(ours.returned_ms);
+        floor_returns.push_back(bare.returned_ms);
     }
-    return {median(calls), median(floors)};
+    return {median(calls), median(floors), median(call_returns), median(floor_returns)};
 }
 
-// The host of its own, each run a fresh process: medians of its rounds' call and bare dialog.
-QJsonObject host_of_its_own(int processes, int rounds)
+// The host of its own, each run a fresh process: medians over the processes of their rounds'
+// call and bare dialog, to visible and to return, and of the ratios.
+struct OwnHost
 {
-    std::vector<double> calls, floors, ratios;
+    Medians times;
+    double visible_ratio, returned_ratio;
+};
+
+OwnHost host_of_its_own(int processes, int rounds, const QStringList &arguments,
+                        const QProcessEnvironment &environment)
+{
+    std::vector<double> columns[4], visible_ratios, returned_ratios;
     for (int i = 0; i < processes; ++i) {
         QProcess host;
-        host.start(QStringLiteral(OWN_HOST_PATH), {QString::number(rounds)});
+        host.setProcessEnvironment(environment);
+        host.start(QStringLiteral(OWN_HOST_PATH), QStringList{QString::number(rounds)} + arguments);
         if (!host.waitForFinished(120000) || host.exitCode() != 0)
             qFatal("own_host failed: %s", host.readAllStandardError().constData());
         const QList<QByteArray> figures = host.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != 2)
+        if (figures.size() != 4)
             qFatal("own_host printed no figures");
-        calls.push_back(figures[0].toDouble());
-        floors.push_back(figures[1].toDouble());
-        ratios.push_back(calls.back() / floors.back());
+        for (int column = 0; column < 4; ++column)
+            columns[column].push_back(figures[column].toDouble());
+        visible_ratios.push_back(figures[0].toDouble() / figures[1].toDouble());
+        returned_ratios.push_back(figures[2].toDouble() / figures[3].toDouble());
     }
-    return {{"extension_ms", median(calls)}, {"floor_ms", median(floors)},
-            {"ratio", median(ratios)},       {"goal_ratio", 1.10},
-            {"processes", processes},        {"rounds", rounds}};
+    return {{median(columns[0]), median(columns[1]), median(columns[2]), median(columns[3])},
+            median(visible_ratios),
+            median(returned_ratios)};
+}
+
+QJsonObject own_host_row(const OwnHost &host, bool returned, double goal, int processes, int rounds)
+{
+    return {{"extension_ms", returned ? host.times.call_returned : host.times.call_visible},
+            {"floor_ms", returned ? host.times.floor_returned : host.times.floor_visible},
+            {"ratio", returned ? host.returned_ratio : host.visible_ratio},
+            {"goal_ratio", goal},
+            {"processes", processes},
+            {"rounds", rounds}};
+}
+
+void print_own_host_row(const Baseline &baseline, const QString &measure, const QString &key,
+                        const QJsonObject &row)
+{
+    print_row(measure,
+              against(row["extension_ms"].toDouble(), row["floor_ms"].toDouble(),
+                      row["ratio"].toDouble()),
+              baseline.was(key, QStringLiteral("ratio")));
+}
+
+// The installer's own reads of a data source's seven settings: the floor of loading them.
+class DirectReads
+{
+public:
+    DirectReads()
+    {
+        // The installer the extension reads through; kept loaded, as the extension keeps it.
+        if (void *library = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_LOCAL))
+            read_ = reinterpret_cast<imports::GetPrivateProfileString>(
+                dlsym(library, imports::get_private_profile_string_symbol));
+    }
+
+    bool available() const { return read_ != nullptr; }
+
+    // The seven values, the five paths first.
+    QStringList read_all(const QByteArray &dsn) const
+    {
+        QStringList values;
+        char value[4096];
+        for (const char *key : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path",
+                                "sort_mem_size", "rs_mem_size"}) {
+            const int length =
+                read_(dsn.constData(), key, "", value, int(sizeof value), "odbc.ini");
+            values << QString::fromUtf8(value, length > 0 ? length : 0);
+        }
+        return values;
+    }
+
+private:
+    imports::GetPrivateProfileString read_ = nullptr;
+};
+
+// The kept ratio, or the kept time of the call where no ratio was kept.
+QString kept_loading(const Baseline &baseline, const QString &sections)
+{
+    const QString ratio =
+        baseline.was(QStringLiteral("loading_from_odbc_ini"), sections + QStringLiteral("/ratio"));
+    return !ratio.isEmpty() ? ratio
+                            : baseline.was(QStringLiteral("loading_from_odbc_ini"),
+                                           sections + QStringLiteral("/call_ms"), " ms");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QString json_path, baseline_path;
-    bool quick = false;
+    Options options;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--json" && i + 1 < argc)
-            json_path = QString::fromLocal8Bit(argv[++i]);
+            options.json_path = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--baseline" && i + 1 < argc)
-            baseline_path = QString::fromLocal8Bit(argv[++i]);
+            options.baseline_path = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--quick")
-            quick = true;
+            options.quick = true;
+        else if (arg == "--reset-runs" && i + 1 < argc)
+            options.reset_runs = std::atoi(argv[++i]);
     }
-    const Baseline baseline(baseline_path);
+    const bool quick = options.quick;
+    const Baseline baseline(options.baseline_path);
+    pin_language();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // Nothing of the machine's own: the installer's files, the user's home and runtime folder
@@ -180,7 +216,7 @@ int main(int argc, char **argv)
     app.installEventFilter(&watch);
     QJsonObject results;
     print_row(QStringLiteral("measure (medians)"), QStringLiteral("figure"),
-              baseline_path.isEmpty() ? QString() : QStringLiteral("earlier run"));
+              options.baseline_path.isEmpty() ? QString() : QStringLiteral("kept figure"));
 
     // Call to visible, new data source (no profile reads), against the floor.
     const int rounds = quick ? 15 : 101;
@@ -190,36 +226,63 @@ int main(int argc, char **argv)
         dialog->exec();
     };
     for (int i = 0; i < 5; ++i) { // warm-up of both
-        watch.time_to_visible(call_new);
-        watch.time_to_visible(floor);
+        watch.time(call_new);
+        watch.time(floor);
     }
-    const auto [ext_ms, floor_ms] = in_turn(watch, call_new, floor, rounds);
+    const Medians empty = in_turn(watch, call_new, floor, rounds);
     results["call_to_visible"] =
-        pair_of(ext_ms, floor_ms, "extension_ms", "floor_ms", 1.05, rounds);
+        pair_of(empty.call_visible, empty.floor_visible, "extension_ms", "floor_ms", 1.05, rounds);
     print_row(QStringLiteral("call to visible / bare QDialog, ratio (goal 1.05)"),
-              against(ext_ms, floor_ms), baseline.was("call_to_visible", "ratio"));
+              against(empty.call_visible, empty.floor_visible),
+              baseline.was("call_to_visible", "ratio"));
 
     // The bare dialog's fields are empty, the call's show five paths: the same against a bare
-    // dialog that shows what the call showed.
+    // dialog that shows what the call showed, to its Show and to the call's return, the floor
+    // closed by the same means and deleted as the extension deletes its dialog.
     const QStringList shown_paths = watch.shown_paths;
+    const FloorTexts shown_texts = watch.shown_texts;
     auto floor_with_paths = [&] {
-        const std::unique_ptr<QDialog> dialog(new_floor_dialog(shown_paths));
+        const std::unique_ptr<QDialog> dialog(new_floor_dialog(shown_paths, shown_texts));
         dialog->exec();
     };
-    const auto [ext_with_paths_ms, floor_with_paths_ms] =
-        in_turn(watch, call_new, floor_with_paths, rounds);
+    const Medians same = in_turn(watch, call_new, floor_with_paths, rounds);
     results["call_to_visible_beside_shown_paths"] =
-        pair_of(ext_with_paths_ms, floor_with_paths_ms, "extension_ms", "floor_ms", 0, rounds);
-    print_row(QStringLiteral("the same / bare QDialog showing the five paths"),
-              against(ext_with_paths_ms, floor_with_paths_ms),
+        pair_of(same.call_visible, same.floor_visible, "extension_ms", "floor_ms", 1.07, rounds);
+    print_row(QStringLiteral("call to visible / bare QDialog showing the paths (goal 1.07)"),
+              against(same.call_visible, same.floor_visible),
               baseline.was("call_to_visible_beside_shown_paths", "ratio"));
+    results["whole_call_beside_shown_paths"] =
+        pair_of(same.call_returned, same.floor_returned, "extension_ms", "floor_ms", 1.10, rounds);
+    print_row(QStringLiteral("whole call, start to return / the same (goal 1.10)"),
+              against(same.call_returned, same.floor_returned),
+              baseline.was("whole_call_beside_shown_paths", "ratio"));
 
-    const QJsonObject own_host = host_of_its_own(quick ? 3 : 7, rounds);
-    results["host_of_its_own"] = own_host;
-    print_row(QStringLiteral("the same in a host of its own (goal 1.10)"),
-              against(own_host["extension_ms"].toDouble(), own_host["floor_ms"].toDouble(),
-                      own_host["ratio"].toDouble()),
-              baseline.was("host_of_its_own", "ratio"));
+    const int own_processes = quick ? 3 : 7;
+    const QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+    const OwnHost own = host_of_its_own(own_processes, rounds, {}, english);
+    results["host_of_its_own"] = own_host_row(own, false, 1.10, own_processes, rounds);
+    print_own_host_row(baseline, QStringLiteral("call to visible in a host of its own (goal 1.10)"),
+                       QStringLiteral("host_of_its_own"), results["host_of_its_own"].toObject());
+
+    // German: the catalogues are chosen once a process, so in hosts of their own, against a
+    // bare dialog showing the German texts and the paths the call showed.
+    QProcessEnvironment german = english;
+    german.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de"));
+    const OwnHost in_german =
+        host_of_its_own(own_processes, rounds, {QStringLiteral("same")}, german);
+    results["german_call_to_visible"] = own_host_row(in_german, false, 0, own_processes, rounds);
+    print_own_host_row(
+        baseline, QStringLiteral("German: call to visible / German bare dialog, same paths"),
+        QStringLiteral("german_call_to_visible"), results["german_call_to_visible"].toObject());
+    results["german_whole_call"] = own_host_row(in_german, true, 0, own_processes, rounds);
+    print_own_host_row(baseline, QStringLiteral("German: whole call / the same"),
+                       QStringLiteral("german_whole_call"),
+                       results["german_whole_call"].toObject());
+
+    // The first call of a fresh host that has no application object, as the driver's is.
+    const int first_call_runs = quick ? 5 : 51;
+    const int reset_runs = options.reset_runs >= 0 ? options.reset_runs : quick ? 0 : 200;
+    results["first_call"] = first_calls(baseline, shown_paths, first_call_runs, reset_runs);
 
     // The whole process, from start to exit, against a minimal Qt program.
     const QByteArray dsn_setup = DSN_SETUP_PATH;
@@ -281,29 +344,54 @@ int main(int argc, char **argv)
     }
     results["write"] = writing;
 
-    // One call of a data source whose seven settings all come from odbc.ini. Each round reads
-    // another section, since the installer keeps what it read for a while.
+    // One call of a data source whose seven settings all come from odbc.ini, against the
+    // installer's seven reads of another section and the bare dialog showing what they read, in
+    // turn. Each read takes a section not read before, since the installer keeps what it read
+    // for a while.
     QJsonObject loading;
+    const DirectReads direct;
     for (const int sections : {10, 1000, 10000}) {
         const QString path = work.filePath(QStringLiteral("odbc-%1.ini").arg(sections));
         write_file(path, profile_with_sections(sections));
         qputenv("ODBCINI", QFile::encodeName(path));
-        const int samples = std::min(sections, quick ? 5 : 9);
-        std::vector<double> times;
+        const int samples = std::min(sections / 2, quick ? 5 : 9);
+        std::vector<double> times, floors, reads;
         for (int i = 0; i < samples; ++i) {
-            const QByteArray dsn = "dsn" + QByteArray::number((sections - 1) * (i + 1) / samples);
+            const int section = (sections / 2 - 1) * (i + 1) / samples;
+            const QByteArray dsn = "dsn" + QByteArray::number(2 * section);
             QElapsedTimer clock;
             clock.start();
             call_extension(extension, {{"DSN", dsn}});
             times.push_back(clock.nsecsElapsed() / 1e6);
+            if (!direct.available())
+                continue;
+            clock.restart();
+            const QStringList values = direct.read_all("dsn" + QByteArray::number(2 * section + 1));
+            reads.push_back(clock.nsecsElapsed() / 1e6);
+            const std::unique_ptr<QDialog> dialog(new_floor_dialog(values.mid(0, 5), shown_texts));
+            dialog->exec();
+            floors.push_back(clock.nsecsElapsed() / 1e6);
         }
         const QString key = QString::number(sections);
-        loading[key] = QJsonObject{{"call_ms", median(times)}, {"samples", samples}};
-        print_row(QStringLiteral("one call, all from odbc.ini of %1 sections").arg(sections),
-                  ms(median(times)),
-                  baseline.was("loading_from_odbc_ini", key + "/call_ms", " ms"));
+        loading[key] = QJsonObject{{"call_ms", median(times)},
+                                   {"floor_ms", median(floors)},
+                                   {"direct_reads_ms", median(reads)},
+                                   {"ratio", floors.empty() ? 0 : median(times) / median(floors)},
+                                   {"samples", samples}};
+        print_row(QStringLiteral("one call from odbc.ini, %1 sections / 7 reads + bare dialog")
+                      .arg(sections),
+                  direct.available()
+                      ? against(median(times), median(floors)) +
+                            QStringLiteral(" (reads alone %1)").arg(ms(median(reads)))
+                      : ms(median(times)) + QStringLiteral(" (no libodbcinst)"),
+                  kept_loading(baseline, key));
     }
     results["loading_from_odbc_ini"] = loading;
+
+    // The setup library through unixODBC, on files of its own.
+    const QString setup_folder = work.filePath(QStringLiteral("setup"));
+    QDir().mkpath(setup_folder);
+    results["setup_library"] = setup_library_rows(baseline, setup_folder, quick ? 3 : 9);
 
     // Memory: resident size per call over many calls, OK and Cancel in turn, after a warm-up.
     qputenv("ODBCINI", QFile::encodeName(work.filePath("odbc-10.ini")));
@@ -328,11 +416,11 @@ int main(int argc, char **argv)
         QStringLiteral("%1 KiB (%2 KiB over them)").arg(per_call, 0, 'f', 3).arg(after - before),
         baseline.was("memory", "growth_per_call_kib", " KiB"));
 
-    if (!json_path.isEmpty()) {
-        QFile out(json_path);
+    if (!options.json_path.isEmpty()) {
+        QFile out(options.json_path);
         if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(results).toJson()) < 0)
-            qFatal("cannot write %s", qPrintable(json_path));
-        std::printf("results written to %s\n", qPrintable(json_path));
+            qFatal("cannot write %s", qPrintable(options.json_path));
+        std::printf("results written to %s\n", qPrintable(options.json_path));
     }
     return 0;
 }

@@ -4,37 +4,20 @@
 
 #include <QDialog>
 #include <QEvent>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 
-namespace {
-
-// The line edits its group boxes hold; the spin boxes' own line edits sit inside the spin boxes.
-QStringList path_texts(const QDialog *dialog)
-{
-    QStringList texts;
-    for (const QGroupBox *box : dialog->findChildren<QGroupBox *>()) {
-        for (const QLineEdit *field :
-             box->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
-            texts << field->text();
-    }
-    return texts;
-}
-
-} // namespace
-
-double ShowWatch::time_to_visible(const std::function<void()> &run)
+ShowWatch::Timing ShowWatch::time(const std::function<void()> &run)
 {
     shown_at_ns_ = -1;
     clock_.start();
     run();
+    const qint64 returned_at_ns = clock_.nsecsElapsed();
     if (shown_at_ns_ < 0)
         qFatal("no dialog showed");
-    return shown_at_ns_ / 1e6;
+    return {shown_at_ns_ / 1e6, returned_at_ns / 1e6};
 }
 
 bool ShowWatch::eventFilter(QObject *object, QEvent *event)
@@ -43,8 +26,11 @@ bool ShowWatch::eventFilter(QObject *object, QEvent *event)
         static_cast<QWidget *>(object)->isWindow()) {
         if (auto dialog = qobject_cast<QDialog *>(object)) {
             shown_at_ns_ = clock_.nsecsElapsed();
-            if (shown_paths.isEmpty() && setup_dialog::is_setup_dialog(dialog))
-                shown_paths = path_texts(dialog);
+            if (!setup_seen_ && setup_dialog::is_setup_dialog(dialog)) {
+                setup_seen_ = true;
+                shown_paths = path_texts_of(*dialog);
+                shown_texts = texts_of(*dialog);
+            }
             close_soon(dialog);
         }
     }
@@ -53,7 +39,8 @@ bool ShowWatch::eventFilter(QObject *object, QEvent *event)
 
 void ShowWatch::close_soon(QDialog *dialog)
 {
-    if (accept && setup_dialog::is_setup_dialog(dialog)) {
+    // The setup dialog's buttons and the floor's come in the same order.
+    if (accept) {
         if (QPushButton *ok = setup_dialog::button(dialog, setup_dialog::Button::ok)) {
             QTimer::singleShot(0, ok, &QPushButton::click);
             return;
@@ -64,6 +51,8 @@ void ShowWatch::close_soon(QDialog *dialog)
 
 double median(std::vector<double> values)
 {
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;

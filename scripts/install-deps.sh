@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: what building and running need, and with
-# --test what the test suite needs besides. Says what it does on standard error only.
-# Usage: install-deps.sh [--test | --windows]
+# --test what the test suite needs besides (--windows: the Windows build, --bench: the
+# benchmark). Says what it does on standard error only.
+# Usage: install-deps.sh [--test | --windows | --bench]
 set -euo pipefail
 exec >&2
 
@@ -35,12 +36,17 @@ windows_packages=(
     fonts-wine wixl msitools
 )
 
+# The benchmark's first calls start X servers of their own; its parse counts trace the setup
+# library.
+bench_packages=(xvfb strace)
+
 packages=("${run_packages[@]}")
 case "${1:-}" in
 --test) packages+=("${test_packages[@]}") ;;
 --windows) packages+=("${windows_packages[@]}") ;;
+--bench) packages+=("${bench_packages[@]}") ;;
 '') ;;
-*) echo "usage: $0 [--test | --windows]"; exit 2 ;;
+*) echo "usage: $0 [--test | --windows | --bench]"; exit 2 ;;
 esac
 
 missing=()
