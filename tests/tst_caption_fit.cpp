@@ -72,6 +72,14 @@ QRect button_text_room(const QPushButton *button)
     return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
 }
 
+// The width a push button's text takes with the padding the style keeps beside it, as the style
+// sizes a button for its text: a text that reaches the frame shows whole and yet looks cut.
+int padded_button_text_width(const QPushButton *button)
+{
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+           button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+}
+
 // The widgets the dialog places itself, each with its siblings: the dialog's buttons and tab
 // widget, each group box on its page, and each group box's rows.
 QList<QWidgetList> placed_sibling_groups(QWidget *dialog)
@@ -104,7 +112,8 @@ QStringList faults(QWidget *dialog)
             found << too_small("caption", label->text(), needs, label->contentsRect().size());
     }
     for (auto button : dialog->findChildren<QPushButton *>()) {
-        const QSize needs = text_size(button, button->text());
+        const QSize needs(padded_button_text_width(button),
+                          text_size(button, button->text()).height());
         const QSize has = button_text_room(button).size();
         if (!holds(has, needs))
             found << too_small("button", button->text(), needs, has);

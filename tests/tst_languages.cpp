@@ -75,17 +75,17 @@ struct Row
 
 // clang-format off
 const Row rows[] = {
-    {"schema_path", 0, 0, {}, {"Location to save table metadata", "Speicherort der Tabellen-Metadaten", "Emplacement des métadonnées des tables"}},
-    {"Schema Path:", 0, 1, {"Schema Path:", "Schemapfad:", "Schémas\u00a0:"}, {}},
+    {"schema_path", 0, 0, {}, {"Location to save table metadata", "Speicherort der Tabellenmetadaten", "Emplacement des métadonnées des tables"}},
+    {"Schema Path:", 0, 1, {"Schema Path:", "Schemapfad:", "Dossier des schémas\u00a0:"}, {}},
     {"schema Browse", 0, 2, browse_text, browse_tip},
     {"data_path", 0, 3, {}, {"Location to save table data", "Speicherort der Tabellendaten", "Emplacement des données des tables"}},
-    {"Data Path:", 0, 4, {"Data Path:", "Datenpfad:", "Données\u00a0:"}, {}},
+    {"Data Path:", 0, 4, {"Data Path:", "Datenpfad:", "Dossier des données\u00a0:"}, {}},
     {"data Browse", 0, 5, browse_text, browse_tip},
     {"sort_path", 1, 0, {}, {"Where to store sort working files", "Speicherort der Arbeitsdateien für das Sortieren", "Emplacement des fichiers de travail du tri"}},
     {"Sort Working Path:", 1, 1, {"Sort Working Path:", "Sortier-Arbeitspfad:", "Dossier de tri\u00a0:"}, {}},
     {"sort Browse", 1, 2, browse_text, browse_tip},
-    {"rs_path", 1, 3, {}, {"Where to store result set working files", "Speicherort der Arbeitsdateien für Abfrageergebnisse", "Emplacement des fichiers de travail des résultats de requête"}},
-    {"RS Working Path:", 1, 4, {"RS Working Path:", "Ergebnis-Arbeitspfad:", "Dossier des résultats\u00a0:"}, {}},
+    {"rs_path", 1, 3, {}, {"Where to store result set working files", "Speicherort der Arbeitsdateien für Ergebnismengen", "Emplacement des fichiers de travail des jeux de résultats"}},
+    {"RS Working Path:", 1, 4, {"RS Working Path:", "Ergebnismengen-Arbeitspfad:", "Dossier des jeux de résultats\u00a0:"}, {}},
     {"rs Browse", 1, 5, browse_text, browse_tip},
     {"blob_path", 1, 6, {}, {"Where to memo column working files", "Speicherort der Arbeitsdateien für Memo-Spalten", "Emplacement des fichiers de travail des colonnes mémo"}},
     {"Memo Working Path:", 1, 7, {"Memo Working Path:", "Memo-Arbeitspfad:", "Dossier des mémos\u00a0:"}, {}},
@@ -93,7 +93,7 @@ const Row rows[] = {
     {"sort_spin", 1, 9, {" Kb", " KB", " Ko"}, {"Amount of RAM to allocate for sorting", "Arbeitsspeicher, der für das Sortieren reserviert wird", "Quantité de mémoire vive à allouer au tri"}},
     {"Sort RAM Buffer:", 1, 10, {"Sort RAM Buffer:", "Sortierpuffer (RAM):", "Mémoire de tri\u00a0:"}, {}},
     {"rs_spin", 1, 11, {" Rows", " Zeilen", " lignes"}, {"Number of rows to cache in RAM", "Anzahl der Zeilen, die im Arbeitsspeicher gehalten werden", "Nombre de lignes à garder en mémoire vive"}},
-    {"Result Set Cache:", 1, 12, {"Result Set Cache:", "Ergebnis-Cache:", "Cache de résultats\u00a0:"}, {}},
+    {"Result Set Cache:", 1, 12, {"Result Set Cache:", "Ergebnismengen-Cache:", "Cache des jeux de résultats\u00a0:"}, {}},
 };
 
 // What a screen reader announces: fields and spin boxes by their caption, Browse buttons by
@@ -103,18 +103,18 @@ const struct {
     int index;
     Text name;
 } spoken[] = {
-    {0, 0, {"Schema Path", "Schemapfad", "Schémas"}},
-    {0, 2, {"Browse for Schema Path", "Verzeichnis für Schemapfad auswählen", "Parcourir\u00a0: Schémas"}},
-    {0, 3, {"Data Path", "Datenpfad", "Données"}},
-    {0, 5, {"Browse for Data Path", "Verzeichnis für Datenpfad auswählen", "Parcourir\u00a0: Données"}},
+    {0, 0, {"Schema Path", "Schemapfad", "Dossier des schémas"}},
+    {0, 2, {"Browse for Schema Path", "Verzeichnis für Schemapfad auswählen", "Parcourir\u00a0: Dossier des schémas"}},
+    {0, 3, {"Data Path", "Datenpfad", "Dossier des données"}},
+    {0, 5, {"Browse for Data Path", "Verzeichnis für Datenpfad auswählen", "Parcourir\u00a0: Dossier des données"}},
     {1, 0, {"Sort Working Path", "Sortier-Arbeitspfad", "Dossier de tri"}},
     {1, 2, {"Browse for Sort Working Path", "Verzeichnis für Sortier-Arbeitspfad auswählen", "Parcourir\u00a0: Dossier de tri"}},
-    {1, 3, {"RS Working Path", "Ergebnis-Arbeitspfad", "Dossier des résultats"}},
-    {1, 5, {"Browse for RS Working Path", "Verzeichnis für Ergebnis-Arbeitspfad auswählen", "Parcourir\u00a0: Dossier des résultats"}},
+    {1, 3, {"RS Working Path", "Ergebnismengen-Arbeitspfad", "Dossier des jeux de résultats"}},
+    {1, 5, {"Browse for RS Working Path", "Verzeichnis für Ergebnismengen-Arbeitspfad auswählen", "Parcourir\u00a0: Dossier des jeux de résultats"}},
     {1, 6, {"Memo Working Path", "Memo-Arbeitspfad", "Dossier des mémos"}},
     {1, 8, {"Browse for Memo Working Path", "Verzeichnis für Memo-Arbeitspfad auswählen", "Parcourir\u00a0: Dossier des mémos"}},
     {1, 9, {"Sort RAM Buffer", "Sortierpuffer (RAM)", "Mémoire de tri"}},
-    {1, 11, {"Result Set Cache", "Ergebnis-Cache", "Cache de résultats"}},
+    {1, 11, {"Result Set Cache", "Ergebnismengen-Cache", "Cache des jeux de résultats"}},
 };
 
 // What a screen reader says of a dialog button beside its text: its tool tip, or for Help,
@@ -148,7 +148,7 @@ const struct
 const Text window_title{"Quillbay DSN Setup", "Quillbay-DSN-Einrichtung",
                         "Configuration du DSN Quillbay"};
 const Text tab_titles[] = {{"Quillbay ZET", "Quillbay ZET", "Quillbay ZET"},
-                           {"Configuration", "Konfiguration", "Configuration"}};
+                           {"Configuration", "Konfiguration", "Paramètres"}};
 
 QString text_of(QWidget *widget)
 {

@@ -20,11 +20,11 @@
     </message>
     <message>
         <source>RS Working Path:</source>
-        <translation>Ergebnis-Arbeitspfad:</translation>
+        <translation>Ergebnismengen-Arbeitspfad:</translation>
     </message>
     <message>
         <source>Where to store result set working files</source>
-        <translation>Speicherort der Arbeitsdateien für Abfrageergebnisse</translation>
+        <translation>Speicherort der Arbeitsdateien für Ergebnismengen</translation>
     </message>
     <message>
         <source>Memo Working Path:</source>
@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>Result Set Cache:</source>
-        <translation>Ergebnis-Cache:</translation>
+        <translation>Ergebnismengen-Cache:</translation>
     </message>
     <message>
         <source>Number of rows to cache in RAM</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>Location to save table metadata</source>
-        <translation>Speicherort der Tabellen-Metadaten</translation>
+        <translation>Speicherort der Tabellenmetadaten</translation>
     </message>
     <message>
         <source>Data Path:</source>

@@ -20,11 +20,11 @@
     </message>
     <message>
         <source>RS Working Path:</source>
-        <translation>Dossier des résultats&#xa0;:</translation>
+        <translation>Dossier des jeux de résultats&#xa0;:</translation>
     </message>
     <message>
         <source>Where to store result set working files</source>
-        <translation>Emplacement des fichiers de travail des résultats de requête</translation>
+        <translation>Emplacement des fichiers de travail des jeux de résultats</translation>
     </message>
     <message>
         <source>Memo Working Path:</source>
@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>Result Set Cache:</source>
-        <translation>Cache de résultats&#xa0;:</translation>
+        <translation>Cache des jeux de résultats&#xa0;:</translation>
     </message>
     <message>
         <source>Number of rows to cache in RAM</source>
@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>Configuration</source>
-        <translation>Configuration</translation>
+        <translation>Paramètres</translation>
     </message>
     <message>
         <source>Quillbay Setup</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>Schema Path:</source>
-        <translation>Schémas&#xa0;:</translation>
+        <translation>Dossier des schémas&#xa0;:</translation>
     </message>
     <message>
         <source>Location to save table metadata</source>
@@ -121,7 +121,7 @@
     </message>
     <message>
         <source>Data Path:</source>
-        <translation>Données&#xa0;:</translation>
+        <translation>Dossier des données&#xa0;:</translation>
     </message>
     <message>
         <source>Location to save table data</source>

@@ -17,11 +17,12 @@
 namespace {
 
 // How much a box of size must grow for content that needs needed, when margin of the box is
-// taken by its frame and the rest holds the text.
+// taken by its frame and the rest holds the text. A grown box's edges are rounded each to the
+// nearest pixel, which can take one from its width or height: that pixel is asked for too.
 double growth(QSize needed, QSize size, QSize margin)
 {
-    const double wide = double(needed.width() + margin.width()) / std::max(1, size.width());
-    const double tall = double(needed.height() + margin.height()) / std::max(1, size.height());
+    const double wide = double(needed.width() + margin.width() + 1) / std::max(1, size.width());
+    const double tall = double(needed.height() + margin.height() + 1) / std::max(1, size.height());
     return std::max(wide, tall);
 }
 
@@ -51,7 +52,9 @@ QSize button_margin(const QPushButton *button)
         option.features |= QStyleOptionButton::DefaultButton;
     const QRect contents =
         button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    return button->size() - contents.size();
+    // Beside the text the style keeps its padding, as it does when it sizes a button for it.
+    const int padding = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    return button->size() - contents.size() + QSize(padding, 0);
 }
 
 // A spin box shows its number as the toolkit writes it in the spin box's locale.

@@ -17,19 +17,19 @@
     </message>
     <message>
         <source>The ODBC installers keep this name for a section of their own.</source>
-        <translation>Die ODBC-Installer behalten diesen Namen einem eigenen Abschnitt vor.</translation>
+        <translation>Diesen Namen reservieren die ODBC-Installer für einen eigenen Abschnitt.</translation>
     </message>
     <message>
         <source>A name cannot begin or end with a blank: odbc.ini would drop it.</source>
-        <translation>Ein Name kann nicht mit einem Leerzeichen beginnen oder enden: odbc.ini ließe es weg.</translation>
+        <translation>Der Name darf nicht mit einem Leerzeichen beginnen oder enden, da odbc.ini es entfernen würde.</translation>
     </message>
     <message>
         <source>A name cannot hold a line break.</source>
-        <translation>Ein Name kann keinen Zeilenumbruch enthalten.</translation>
+        <translation>Der Name darf keinen Zeilenumbruch enthalten.</translation>
     </message>
     <message>
         <source>A data source of this name exists already.</source>
-        <translation>Eine Datenquelle dieses Namens gibt es bereits.</translation>
+        <translation>Eine Datenquelle mit diesem Namen ist bereits vorhanden.</translation>
     </message>
     <message>
         <source>New Quillbay ZET Data Source</source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Data Source Name:</source>
-        <translation>Name der Datenquelle:</translation>
+        <translation>Datenquellenname:</translation>
     </message>
     <message>
         <source>The name programs connect to this data source by</source>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>This name takes %1 bytes; the ODBC installer takes at most %2 (a letter such as ä takes two).</source>
-        <translation>Ce nom occupe %1 octets&#xa0;; l’installateur ODBC en accepte au plus %2 (une lettre comme ä en occupe deux).</translation>
+        <translation>Ce nom occupe %1 octets&#x202f;; l’installateur ODBC en accepte au plus %2 (une lettre comme ä en occupe deux).</translation>
     </message>
     <message>
         <source>The ODBC installer takes no name with any of []{}(),;?*=!@\ in it.</source>
@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>A data source of this name exists already.</source>
-        <translation>Une source de données de ce nom existe déjà.</translation>
+        <translation>Une source de données portant ce nom existe déjà.</translation>
     </message>
     <message>
         <source>New Quillbay ZET Data Source</source>
