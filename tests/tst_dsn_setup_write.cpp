@@ -635,6 +635,41 @@ std::optional<bool> nobody_can_read(const QString &path)
     return can_read_as({"--reuid=65534", "--regid=65534", "--clear-groups", "--"}, path);
 }
 
+// Whether every folder from path up to the root lets other users pass.
+bool others_may_pass(const QString &path)
+{
+    QDir folder(QDir(path).canonicalPath());
+    if (folder.path().isEmpty())
+        return false;
+    while (true) {
+        struct stat status;
+        if (::stat(QFile::encodeName(folder.path()).constData(), &status) != 0 ||
+            !(status.st_mode & S_IXOTH))
+            return false;
+        if (folder.isRoot())
+            return true;
+        folder.cdUp();
+    }
+}
+
+// A new temporary folder for a test that lets another user at a file, as a user's home folder
+// lets others pass: below the temporary path, unless a folder above it keeps others out
+// (pam_tmpdir's /tmp/user/0, a TMPDIR inside a build folder only root may enter), else below
+// /tmp. Below a closed folder the other user reaches nothing whatever the file allows, and a
+// check that it cannot read passes for that reason alone.
+QTemporaryDir folder_others_may_reach()
+{
+    const QString base =
+        others_may_pass(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+    return QTemporaryDir(base + QStringLiteral("/tst_dsn_setup_write-XXXXXX"));
+}
+
+// Whether other users may pass through every folder above the temporary folder.
+bool reachable_by_others(const QTemporaryDir &folder)
+{
+    return folder.isValid() && others_may_pass(QFileInfo(folder.path()).absolutePath());
+}
+
 // Whether the test process can take the lock on file's lock file at once.
 bool lock_free(const QString &file)
 {
@@ -652,8 +687,8 @@ bool lock_free(const QString &file)
 // is written and not when the writer is killed before its rename.
 void DsnSetupWrite::new_file_never_more_open_than_old()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QTemporaryDir folder = folder_others_may_reach();
+    QVERIFY2(reachable_by_others(folder), "other users cannot pass through /tmp here");
     // Others may pass through the folder, as through a home folder.
     QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0711), 0);
     const QString file = folder.filePath("odbc.ini");
@@ -689,8 +724,8 @@ void DsnSetupWrite::new_file_never_more_open_than_old()
 // stays what the ACL's mask made it.
 void DsnSetupWrite::keeps_acl_and_attributes()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QTemporaryDir folder = folder_others_may_reach();
+    QVERIFY2(reachable_by_others(folder), "other users cannot pass through /tmp here");
     QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0711), 0);
     const QString file = folder.filePath("odbc.ini");
     const QByteArray name = QFile::encodeName(file);
@@ -729,8 +764,8 @@ void DsnSetupWrite::access_stays_the_old_files()
     const std::optional<SecondUser> user = second_user();
     if (!user)
         QSKIP("needs root, to make the second user and read the file as that user");
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QTemporaryDir folder = folder_others_may_reach();
+    QVERIFY2(reachable_by_others(folder), "other users cannot pass through /tmp here");
     const QByteArray where = QFile::encodeName(folder.path());
     QCOMPARE(::chmod(where.constData(), 0755), 0);
     const QByteArray inherited =
@@ -1115,8 +1150,8 @@ void DsnSetupWrite::without_leases_keeps_what_another_program_writes()
     const std::optional<SecondUser> user = second_user();
     if (!user)
         QSKIP("needs root, to make the second user and give it the file");
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QTemporaryDir folder = folder_others_may_reach();
+    QVERIFY2(reachable_by_others(folder), "other users cannot pass through /tmp here");
     QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
     const QString file = folder.filePath("odbc.ini");
     const QString theirs = folder.filePath("theirs.ini");
@@ -1203,8 +1238,8 @@ void DsnSetupWrite::uses_no_lock_file_but_a_regular_one()
     const std::optional<SecondUser> user = second_user();
     if (!user)
         QSKIP("needs root, to make the second user");
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QTemporaryDir folder = folder_others_may_reach();
+    QVERIFY2(reachable_by_others(folder), "other users cannot pass through /tmp here");
     QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 01777), 0);
     QVERIFY(QDir(folder.path()).mkdir("root's"));
     const QString file = folder.filePath("odbc.ini");
