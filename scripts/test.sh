@@ -17,6 +17,8 @@ build_and_test() {
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQBZETEXT_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    # A skipped test says why (Wine's missing 32-bit half, no root for a mount): once each.
+    sed -n "s/^SKIP: /== $dir skipped: /p" "$dir/Testing/Temporary/LastTest.log" | sort -u
 }
 
 build_and_test build

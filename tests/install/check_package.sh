@@ -44,7 +44,7 @@ copy_tree "$work/next/qbzetext"
 (
     cd "$work/next/qbzetext/debian"
     { printf 'qbzetext (%s) unstable; urgency=medium\n\n  * The next SONAME.\n\n' "$next_version"
-      printf ' -- Quillbay <support@quillbay.invalid>  Wed, 23 Dec 2026 18:00:00 +0000\n\n'
+      printf ' -- Quillbay <support@quillbay.invalid>  Mon, 04 Jan 2027 18:00:00 +0000\n\n'
       cat changelog; } >changelog.next
     mv changelog.next changelog
     for file in lib*"$major".*; do mv "$file" "${file/$major./$next.}"; done
