@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Checks that every DLL and program in a deployed Windows folder finds what it imports: a DLL
 # at the top of the folder (where the loader looks beside the module's program or, with the
-# altered search path, beside the module), or one that Windows itself provides.
+# altered search path, beside the module), or one that Windows itself provides. The DLLs that
+# hosts and installers load from their own folders (qbzetext.dll, qbsupp.dll, qbzetsetup.dll)
+# may import only what Windows provides: a plain LoadLibrary by full path, or a host linked
+# against qbsupp.dll with a copy beside its program, finds nothing else of this folder.
 # Prints each unmet import as "MODULE: IMPORT" and exits 1 when there is one.
 # Usage: check-imports.sh FOLDER   (objdump: $MINGW_OBJDUMP, else mingw's of the folder's target)
 set -euo pipefail
@@ -26,6 +29,8 @@ system_dlls=" advapi32.dll authz.dll comctl32.dll comdlg32.dll d3d9.dll d3d11.dl
  userenv.dll uxtheme.dll version.dll winmm.dll ws2_32.dll wtsapi32.dll "
 system_dlls=" $(echo $system_dlls) "
 
+host_loaded=" qbzetext.dll qbsupp.dll qbzetsetup.dll "
+
 deployed=" $(find "$folder" -maxdepth 1 -type f -iname '*.dll' -printf '%f\n' |
     tr '[:upper:]' '[:lower:]' | tr '\n' ' ') "
 unmet=0
@@ -34,10 +39,19 @@ while IFS= read -r -d '' module; do
     modules=$((modules + 1))
     imports=$("$objdump" -p "$module" | sed -n 's/^[[:space:]]*DLL Name: //p' |
         tr '[:upper:]' '[:lower:]' | tr -d '\r')
+    name=${module#"$folder"/}
+    loaded_by_hosts=no
+    [[ $host_loaded == *" $(tr '[:upper:]' '[:lower:]' <<<"$name") "* ]] && loaded_by_hosts=yes
     for import in $imports; do
         case $import in api-ms-win-* | ext-ms-win-*) continue ;; esac
-        [[ $deployed == *" $import "* || $system_dlls == *" $import "* ]] && continue
-        echo "${module#"$folder"/}: $import"
+        [[ $system_dlls == *" $import "* ]] && continue
+        if [ "$loaded_by_hosts" = yes ]; then
+            echo "$name: $import (hosts load $name from their own folders: Windows' DLLs only)"
+            unmet=$((unmet + 1))
+            continue
+        fi
+        [[ $deployed == *" $import "* ]] && continue
+        echo "$name: $import"
         unmet=$((unmet + 1))
     done
 done < <(find "$folder" -type f \( -iname '*.dll' -o -iname '*.exe' \) -print0 | sort -z)

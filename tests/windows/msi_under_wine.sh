@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The MSI under Wine: built from a Windows build (`--target msi`), installed with msiexec /qn
 # into a throwaway WINEPREFIX, where exactly the deployed folder must land under
-# C:\Program Files\Quillbay\ZET Setup (a 32-bit build's under Program Files (x86)) and nothing
-# of the driver in the registry; the .reg template it installs, imported as its text says
-# (regedit /S; a 32-bit one with reg import /reg:32), must name the installed setup DLL; a host in
-# another folder runs the installed extension once (OK pressed in Xvfb) where the extension
-# finds its Qt from its own folder; the next version installed over it must replace it, and
-# msiexec /x must then leave no file, folder or key of ours behind.
+# C:\Program Files\Quillbay\ZET Setup (a 32-bit build's under Program Files (x86)), with the
+# licences and without the developer's files, and nothing of the driver in the registry; each
+# module of ours carries the project's version resource; the README's Windows block, run as
+# written, registers the driver so that SQLConfigDataSource works through the installed setup
+# DLL; a host in another folder runs the installed extension once (OK pressed in Xvfb) where the
+# extension finds its Qt from its own folder; the next version installed over it must replace
+# it, and so must a rebuild of that version; msiexec /x must then leave no file, folder or key
+# of ours behind. Then into a folder of the administrator's choice with the Development
+# feature: the next version without INSTALLDIR goes into that same folder, and /x empties it.
 # The import check of the deployed folder must also catch a runtime DLL that is missing.
 # Exits 77 (skipped) where Wine or wixl is not installed.
 # Usage: msi_under_wine.sh BUILD_DIR QT_PREFIX
@@ -81,34 +84,60 @@ fi
 [ "$(reg_query 'HKLM\Software\Quillbay\ZET Setup' /v InstallDir |
     sed -n 's/^ *InstallDir *REG_SZ *//p')" = "$installed_windows\\" ] ||
     fail "InstallDir does not name the folder: $(reg_query 'HKLM\Software\Quillbay\ZET Setup')"
+# The licences beside what they cover; the developer's files only when asked for.
+for licence in LICENSE.txt THIRD-PARTY-NOTICES.txt LGPL-3.txt GPL-3.txt Qt-copyright.txt \
+    GCC-copyright.txt mingw-w64-copyright.txt; do
+    [ -s "$installed/licenses/$licence" ] || fail "the folder has no licenses\\$licence"
+done
+grep -q "qt6-base $(dpkg-query --show --showformat='${source:Version}' libqt6core6 2>/dev/null)" \
+    "$installed/licenses/THIRD-PARTY-NOTICES.txt" ||
+    fail "THIRD-PARTY-NOTICES.txt does not name the source of the folder's Qt"
+[ ! -e "$installed/include" ] && [ ! -e "$installed/lib" ] ||
+    fail "the developer's files were installed unasked"
 
-echo "# the .reg template: Setup names the installed setup DLL"
+echo "# the version resource of each module of ours: the project's version and names"
+"$c_compiler" -std=c11 -Wall -Wextra -Werror "$here/file_version_win.c" -lversion \
+    -o "$WINEPREFIX/drive_c/file_version.exe"
+modules=(qbzetext.dll qbzetext_dialog.dll qbsupp.dll qbzetsetup.dll qbzetsetup_dialog.dll dsn-setup.exe)
+versions=$(cd "$WINEPREFIX/drive_c" && timeout 60 "$wine" ./file_version.exe \
+    "${modules[@]/#/$installed_windows\\}" 2>/dev/null | tr -d '\r')
+for module in "${modules[@]}"; do
+    [ ! -f "$stage/$module" ] ||
+        grep -qxF "$module $version.0 $version.0|Quillbay ZET Setup|Quillbay|$version" <<<"$versions" ||
+        fail "$module's version resource: $(grep "^$module " <<<"$versions")"
+done
+
+echo "# the README's Windows block as written: the driver registered over the template"
 if [ -f "$installed/qbzetsetup.dll" ]; then
-    template="$installed_windows\\qbzetext-odbcinst.reg"
-    if [ "$windows_bits" = 64 ]; then
-        import=(regedit /S "$template")
-    else
-        import=(reg import "$template" /reg:32)
-    fi
-    grep -qF "(${import[0]} " "$installed/qbzetext-odbcinst.reg" ||
-        fail "the template does not say to import it with ${import[0]}"
-    timeout 60 "$wine" "${import[@]}" >"$work/regedit.log" 2>&1 ||
-        fail "${import[0]} did not import the template: $(cat "$work/regedit.log")"
+    # The block of the MSI of this width, but its msiexec line (the package is installed).
+    # Wine 8's odbccp32.dll loads the driver's Driver= DLL for ConfigDSN, where Windows loads
+    # Setup=: the driver itself is no part of this, so the driver DLL it names is the setup DLL.
+    awk -v arch="$msi_arch" '
+        /^```bat/ { inside = 1; block = ""; next }
+        /^```/ && inside { inside = 0; if (block ~ ("-" arch "\\.msi")) print block; next }
+        inside { block = block $0 "\n" }' "$source_dir/README.md" |
+        grep -v 'msiexec ' |
+        sed "s|^set \"driver=.*\"|set \"driver=${installed_windows//\\/\\\\}\\\\qbzetsetup.dll\"|" |
+        sed 's/$/\r/' >"$WINEPREFIX/drive_c/readme.cmd"
+    grep -q 'reg' "$WINEPREFIX/drive_c/readme.cmd" ||
+        fail "the README has no Windows block for the $msi_arch MSI"
+    (cd "$WINEPREFIX/drive_c" && timeout 60 "$wine" cmd /c 'C:\readme.cmd') >"$work/readme.log" 2>&1 ||
+        fail "the README's block failed: $(tr -d '\r' <"$work/readme.log")"
     timeout 30 "$wineserver" -w
     setup=$(reg_query 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' /v Setup |
         sed -n 's/^ *Setup *REG_SZ *//p')
     [ "$setup" = "$installed_windows\\qbzetsetup.dll" ] ||
-        fail "the template's Setup is '$setup'"
+        fail "after the README's block Setup is '$setup'"
+    [ -n "$(reg_query 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' /v Driver |
+        sed -n 's/^ *Driver *REG_SZ *//p')" ] || fail "after the README's block Driver is empty"
+    reg_query 'HKLM\Software\ODBC\ODBCINST.INI\ODBC Drivers' /v 'Quillbay ZET' | grep -q Installed ||
+        fail "after the README's block the driver is not listed in ODBC Drivers"
     # The 32-bit entry is in the 32-bit view alone, where 32-bit programs look.
     [ "$windows_bits" = 64 ] ||
         ! reg_query 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' /reg:64 >/dev/null ||
-        fail "the 32-bit template's entry is in the 64-bit view"
+        fail "the 32-bit entry is in the 64-bit view"
 
     echo "# the driver as registered: SQLConfigDataSource adds, configures and removes through it"
-    # Wine 8's odbccp32.dll loads the driver's Driver= DLL for ConfigDSN, where Windows loads
-    # Setup=: the driver itself is no part of this, so Driver= names the setup DLL here.
-    timeout 30 "$wine" reg add 'HKLM\Software\ODBC\ODBCINST.INI\Quillbay ZET' /v Driver /d "$setup" \
-        /f >/dev/null 2>&1 || fail "the driver's Driver= could not be set"
     config_dir="$WINEPREFIX/drive_c/config"
     mkdir -p "$config_dir"
     "$c_compiler" -std=c11 -Wall -Wextra -Werror \
@@ -198,27 +227,41 @@ else
     echo "# skipped: qbzetext.dll imports Qt6Core.dll, so it cannot load from another folder yet"
 fi
 
-echo "# a later version over it: one product left, the later one, with the whole folder"
+# Wine 8 drops the UpgradeCode's list of products when a major upgrade removes the old one, so
+# that the product installed by an upgrade is not found by the next: each upgrade here starts
+# from a fresh installation.
+echo "# a rebuild of the same version over it: one product left, with the whole folder"
 # The same folder, packed with the next build number as wixl packs it for the build.
 IFS=. read -r major minor patch <<<"$version"
 next=$major.$minor.$((patch + 1))
 sed "s/Version=\"$version\"/Version=\"$next\"/; s/ $version\"/ $next\"/" \
     "$build_dir/packaging/windows/qbzetext.wxs" >"$work/next.wxs"
-(cd "$stage" && wixl -a $msi_arch -D SourceDir=. -D Win64=$win64 -o "$WINEPREFIX/drive_c/next.msi" \
-    "$work/next.wxs" "$build_dir/packaging/windows/files.wxs") >"$work/next.log" 2>&1 ||
-    { cat "$work/next.log"; echo "FAIL: wixl did not pack version $next"; exit 1; }
-timeout 120 "$wine" msiexec /i 'C:\next.msi' /qn >"$work/upgrade.log" 2>&1 ||
-    fail "msiexec /i of version $next failed: $(head -c 2000 "$work/upgrade.log")"
-timeout 30 "$wineserver" -w
-products=$(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
-    sed -n 's/^ *DisplayName *REG_SZ *\(Quillbay ZET Setup .*\)/\1/p')
-[ "$products" = "$product $next" ] ||
-    fail "after the upgrade these are installed: ${products:-none}"
+# pack VERSION-WXS MSI: the build's folder packed as build-msi.sh packs it, with another product
+# file; each run gives a new ProductCode, as a rebuild does.
+pack() {
+    MINGW_OBJDUMP=$objdump MSI_ARCH=$msi_arch "$source_dir/packaging/windows/build-msi.sh" \
+        "$build_dir" "$1" "$2" >"$work/pack.log" 2>&1 ||
+        { cat "$work/pack.log"; echo "FAIL: build-msi.sh did not pack $2"; exit 1; }
+}
+products() {
+    reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+        sed -n 's/^ *DisplayName *REG_SZ *\(Quillbay ZET Setup .*\)/\1/p'
+}
+install_msi() { # WHAT MSI [PROPERTY=VALUE...]
+    local what=$1 package=$2
+    shift 2
+    timeout 120 "$wine" msiexec /i "$package" /qn "$@" >"$work/msiexec.log" 2>&1 ||
+        fail "msiexec /i of $what failed: $(head -c 2000 "$work/msiexec.log")"
+    timeout 30 "$wineserver" -w
+}
+pack "$build_dir/packaging/windows/qbzetext.wxs" "$WINEPREFIX/drive_c/rebuilt.msi"
+install_msi "the rebuilt $version" 'C:\rebuilt.msi'
+[ "$(products)" = "$product $version" ] || fail "after the rebuild these are installed: $(products)"
 [ -d "$installed" ] && [ "$(listing "$installed")" = "$(listing "$stage")" ] ||
-    fail "after the upgrade the folder is not the deployed one"
+    fail "after the rebuild the folder is not the deployed one"
 
 echo "# msiexec /x: no file of ours left"
-timeout 120 "$wine" msiexec /x 'C:\next.msi' /qn >"$work/remove.log" 2>&1 ||
+timeout 120 "$wine" msiexec /x 'C:\rebuilt.msi' /qn >"$work/remove.log" 2>&1 ||
     fail "msiexec /x failed: $(head -c 2000 "$work/remove.log")"
 timeout 30 "$wineserver" -w
 [ ! -e "$installed" ] || fail "left behind: $(listing "$installed" | tr '\n' ' ')"
@@ -230,6 +273,30 @@ timeout 30 "$wineserver" -w
 left=$(cd "$WINEPREFIX/drive_c" && find . -type f \( -iname 'qbzetext*.dll' -o -iname 'qbsupp.dll' \
     -o -iname 'qbzetsetup.dll' -o -iname 'qbzetext-odbcinst.reg' \) -not -path './host/*')
 [ -z "$left" ] || fail "left behind: $left"
+
+echo "# into a folder of one's own, with the developer's files; the next version goes there too"
+custom="$WINEPREFIX/drive_c/ZET Custom"
+install_msi "version $version into C:\\ZET Custom" 'C:\qbzetext.msi' 'INSTALLDIR=C:\ZET Custom' \
+    ADDLOCAL=ALL
+for file in include/qbzetext.h include/qbsupp.h lib/libqbsupp.dll.a qbzetext.dll; do
+    [ -f "$custom/$file" ] || fail "the installation into C:\\ZET Custom has no $file"
+done
+pack "$work/next.wxs" "$WINEPREFIX/drive_c/next.msi"
+# Windows keeps the installed features on an upgrade (MigrateFeatureStates); Wine 8 falls back
+# to the defaults, so the features are named again.
+install_msi "version $next without INSTALLDIR" 'C:\next.msi' ADDLOCAL=ALL
+[ "$(products)" = "$product $next" ] || fail "after the upgrade these are installed: $(products)"
+[ ! -e "$installed" ] || fail "the upgrade went to the default folder: $(listing "$installed" | head -n 3)"
+[ "$(listing "$custom")" = "$( (listing "$stage"; cd "$stage/.." && find include lib -type f) |
+    LC_ALL=C sort)" ] ||
+    fail "after the upgrade C:\\ZET Custom is not the deployed folder and the developer's files: $(listing "$custom" | tr '\n' ' ')"
+[ "$(reg_query 'HKLM\Software\Quillbay\ZET Setup' /v InstallDir |
+    sed -n 's/^ *InstallDir *REG_SZ *//p')" = 'C:\ZET Custom\' ] ||
+    fail "after the upgrade InstallDir is: $(reg_query 'HKLM\Software\Quillbay\ZET Setup')"
+timeout 120 "$wine" msiexec /x 'C:\next.msi' /qn >"$work/remove.log" 2>&1 ||
+    fail "msiexec /x failed: $(head -c 2000 "$work/remove.log")"
+timeout 30 "$wineserver" -w
+[ ! -e "$custom" ] || fail "left behind in C:\\ZET Custom: $(listing "$custom" | tr '\n' ' ')"
 
 [ "$failures" = 0 ] || { echo "FAIL: $failures checks of the MSI under Wine failed"; exit 1; }
 echo "the MSI under Wine passed"
