@@ -138,6 +138,8 @@ void DialogFrame::frame()
         QCOMPARE(dialog->maximumSize(), QSize(580, 310));
         dialog->resize(800, 600);
         QCOMPARE(dialog->size(), QSize(580, 310));
+        // Without it Qt gives the window a resizing frame on Windows.
+        QVERIFY(dialog->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
         QVERIFY(!dialog->layout());
         // The three buttons and the tab widget.
         QCOMPARE(dialog->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 4);

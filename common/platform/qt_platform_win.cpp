@@ -98,11 +98,31 @@ bool plugin_loads(const std::wstring &path)
     return is_plugin;
 }
 
+// Whether a top-level window can be made and seen. A service's window station (session 0's
+// non-interactive one) has no visible desktop: its windows would wait for a click that never
+// comes. Where no window can be made at all (Wine without a display), Qt's windows fail one by
+// one and its dialog's loop waits for ever. A hidden popup tries what Qt's first window needs.
+bool windows_can_show()
+{
+    USEROBJECTFLAGS flags{};
+    const HWINSTA station = GetProcessWindowStation();
+    if (!station || !GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, nullptr) ||
+        !(flags.dwFlags & WSF_VISIBLE))
+        return false;
+    const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1,
+                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!window)
+        return false;
+    DestroyWindow(window);
+    return true;
+}
+
 } // namespace
 
-// A Windows session always has its desktop: the plugins decide, where Qt will look for them,
-// and Qt shows its fatal message box and ends the process when none loads. The platforms of
-// QT_QPA_PLATFORM (a ';' list, "name:options", any case) are tried in turn, else "windows".
+// The plugins decide, where Qt will look for them, and Qt shows its fatal message box and ends
+// the process when none loads. The platforms of QT_QPA_PLATFORM (a ';' list, "name:options",
+// any case) are tried in turn, else "windows". The first that loads is Qt's; one whose windows
+// are seen (windows, direct2d) then starts only where a window can show.
 QtPlatformChoice qt_platform_choice()
 {
     std::wstring names = environment(L"QT_QPA_PLATFORM");
@@ -119,7 +139,7 @@ QtPlatformChoice qt_platform_choice()
         std::string narrow_name;
         for (const wchar_t c : name)
             narrow_name.push_back(static_cast<char>(c));
-        return {narrow_name, true, seen, {}};
+        return {narrow_name, !seen || windows_can_show(), seen, {}};
     }
     return {};
 }

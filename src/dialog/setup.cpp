@@ -50,6 +50,10 @@ Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
     setWindowTitle(tr("Quillbay DSN Setup"));
     setFixedHeight(310);
     setFixedWidth(580);
+    // The widgets keep their places, so the window's size is fixed on every platform: on
+    // Windows a thick (resizing) frame would let a window manager, Wine's too, shrink or
+    // stretch it regardless.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     ok_button = new_button(this, tr("OK"), 330, tr("Save changes and finish"));
     cancel_button = new_button(this, tr("Cancel"), 410, tr("Exit without saving changes"));

@@ -4,7 +4,8 @@
 # --config-name; the real dialog answered with xdotool (OK gives the ten pairs, Cancel gives 1
 # and nothing); --write into the registry's HKCU ODBC.INI, read back with reg query and by a
 # second run through the extension; the scripted --accept and --cancel --screenshot; and command
-# lines it refuses, among them the options Windows has no use for.
+# lines it refuses, among them the options Windows has no use for. First, before Xvfb, where no
+# window can be made: exit 2 at once, nothing written.
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: dsn_setup_under_wine.sh BUILD_DIR QT_PREFIX
 #   BUILD_DIR  a build of this tree made with cmake/mingw-w64-x86_64.cmake
@@ -28,7 +29,6 @@ REGEDIT4
 "Description"="kept as it was"
 EOF
 import_registry "$work/kept.reg"
-show_wine_on_x
 
 # A run that shows no dialog: its status, output and errors, line ends as on Linux.
 run() {
@@ -37,6 +37,23 @@ run() {
     tr -d '\r' <"$work/out" >"$work/out.txt"
     tr -d '\r' <"$work/err" >"$work/err.txt"
 }
+
+registry_values() { # KEY: NAME=VALUE lines, sorted; nothing when the key is absent
+    timeout 30 "$wine" reg query "$1" 2>/dev/null | tr -d '\r' |
+        sed -nE 's/^ +([^ ]+) +REG_SZ +(.*)$/\1=\2/p; s/^ +([^ ]+) +REG_SZ *$/\1=/p' | sort
+}
+
+# No display yet, so no window can be made: exit 2 at once, saying why, nothing written.
+echo "# no display: exit 2 at once"
+run --dsn=sales 'schema_path=C:\zet\schema' --write
+[ "$status" = 2 ] || fail "without a display dsn-setup exited $status: $(cat "$work/err.txt")"
+grep -q "platform 'windows', which cannot run here" "$work/err.txt" ||
+    fail "without a display dsn-setup did not say why: $(cat "$work/err.txt")"
+[ ! -s "$work/out.txt" ] || fail "without a display dsn-setup printed: $(cat "$work/out.txt")"
+[ "$(registry_values 'HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\sales')" = \
+    'Description=kept as it was' ] || fail "without a display dsn-setup wrote the data source"
+
+show_wine_on_x
 # Starts dsn-setup, answers its dialog with press_ok or press_cancel, and waits for its end.
 answer() {
     local press=$1
@@ -44,10 +61,6 @@ answer() {
     start_in "$app" ./dsn-setup.exe "$@"
     answer_dialog "$*" "$press" || true
     output >"$work/out.txt"
-}
-registry_values() { # KEY: NAME=VALUE lines, sorted; nothing when the key is absent
-    timeout 30 "$wine" reg query "$1" 2>/dev/null | tr -d '\r' |
-        sed -nE 's/^ +([^ ]+) +REG_SZ +(.*)$/\1=\2/p; s/^ +([^ ]+) +REG_SZ *$/\1=/p' | sort
 }
 
 sales_key='HKEY_CURRENT_USER\Software\ODBC\ODBC.INI\sales'

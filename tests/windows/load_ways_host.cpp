@@ -5,11 +5,15 @@
 // 3 when a pair lacks the host's context word, 4 when config_name is wrong.
 // Built with HOST_OWN_APPLICATION (and Qt), it builds its own QApplication first and says on
 // stderr when it sees the extension's dialog among its own windows.
-// Usage: load_ways_host.exe full|altered|path DLL_FOLDER [KEY=VALUE ...]
-//   full     LoadLibraryW with the full path
+// Built with HOST_LINKS_QBSUPP, it links qbsupp.dll through its import library instead, as a
+// host developer does who copies qbsupp.dll beside the program.
+// Usage: load_ways_host.exe full|altered|path|safe|linked|hidden DLL_FOLDER [KEY=VALUE ...]
+//   full     LoadLibraryW with the full path, qbsupp.dll too
 //   altered  LoadLibraryExW with the full path and LOAD_WITH_ALTERED_SEARCH_PATH
 //   path     LoadLibraryW by name, found through PATH (DLL_FOLDER is then not used)
 //   safe     full, in a host that narrowed its DLL search with SetDefaultDllDirectories
+//   linked   full for qbzetext.dll; qbsupp.dll is the program's import (HOST_LINKS_QBSUPP)
+//   hidden   full, from a window station of its own, which no one sees (as a service's)
 
 #include "qbsupp.h"
 #include "qbzetext.h"
@@ -63,11 +67,29 @@ HMODULE load(const std::string &way, const std::wstring &folder, const wchar_t *
     if (way == "safe")
         return LoadLibraryExW(path.c_str(), nullptr,
                               LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-    if (way == "full")
+    if (way == "full" || way == "linked" || way == "hidden")
         return LoadLibraryW(path.c_str());
     if (way == "altered")
         return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     return LoadLibraryW(name);
+}
+
+// A window station of the process's own, with a desktop: like a service's, not visible, so
+// that a window made there would wait for a click that nobody can give.
+bool enter_hidden_window_station()
+{
+    const HWINSTA station = CreateWindowStationW(L"LoadWaysHidden", 0, WINSTA_ALL_ACCESS, nullptr);
+    if (!station || !SetProcessWindowStation(station)) {
+        std::fprintf(stderr, "load_ways_host: no window station of its own (error %lu)\n",
+                     GetLastError());
+        return false;
+    }
+    const HDESK desktop = CreateDesktopW(L"Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (!desktop || !SetThreadDesktop(desktop)) {
+        std::fprintf(stderr, "load_ways_host: no desktop there (error %lu)\n", GetLastError());
+        return false;
+    }
+    return true;
 }
 
 template <typename Function> Function resolve(HMODULE module, const char *name)
@@ -81,7 +103,8 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: load_ways_host full|altered|path DLL_FOLDER [KEY=VALUE ...]\n");
+                     "usage: load_ways_host full|altered|path|safe|linked|hidden DLL_FOLDER "
+                     "[KEY=VALUE ...]\n");
         return 2;
     }
     const std::string way = argv[1];
@@ -100,6 +123,8 @@ int main(int argc, char **argv)
                      GetLastError());
         return 2;
     }
+    if (way == "hidden" && !enter_hidden_window_station())
+        return 2;
     // qbzetext.dll first, so that nothing else of its folder is in the process yet.
     const HMODULE extension = load(way, folder, L"qbzetext.dll");
     if (!extension) {
@@ -109,12 +134,23 @@ int main(int argc, char **argv)
     }
     const auto complete_info = resolve<qbzetext_complete_info_fn>(extension, "complete_info");
     const auto config_name = resolve<qbzetext_config_name_fn>(extension, "config_name");
-    // The host's support library, loaded as the host pleases.
-    const HMODULE support = way == "path"   ? LoadLibraryW(L"qbsupp.dll")
-                            : way == "safe" ? load("safe", folder, L"qbsupp.dll")
-                                            : load("altered", folder, L"qbsupp.dll");
-    if (!complete_info || !config_name || !support) {
-        std::fprintf(stderr, "load_ways_host: an export or qbsupp.dll is missing (error %lu)\n",
+    if (!complete_info || !config_name) {
+        std::fprintf(stderr, "load_ways_host: qbzetext.dll lacks its exports\n");
+        return 2;
+    }
+#ifdef HOST_LINKS_QBSUPP
+    const auto list_create = &qbsupp_list_create;
+    const auto list_free = &qbsupp_list_free;
+    const auto pair_count = &qbsupp_list_pair_count;
+    const auto pair_key = &qbsupp_list_pair_key;
+    const auto pair_value = &qbsupp_list_pair_value;
+    const auto pair_context = &qbsupp_list_pair_context;
+#else
+    // The host's support library, loaded the same way.
+    const HMODULE support =
+        way == "path" ? LoadLibraryW(L"qbsupp.dll") : load(way, folder, L"qbsupp.dll");
+    if (!support) {
+        std::fprintf(stderr, "load_ways_host: cannot load qbsupp.dll %s (error %lu)\n", way.c_str(),
                      GetLastError());
         return 2;
     }
@@ -131,6 +167,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "load_ways_host: qbsupp.dll lacks the list functions\n");
         return 2;
     }
+#endif
 
     int status = 0;
     char *const name = config_name();

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A host in another folder than the extension loads qbzetext.dll the ways a driver's setup does
 # (load_ways_host.cpp), under Wine in a fresh Xvfb and a throwaway WINEPREFIX: by full path
-# (also from a host that narrowed its DLL search), with the altered search path, and by name
-# through PATH, each with OK pressed giving 0 and the
-# ten pairs, and config_name right; a host with its own QApplication gets the dialog under it.
-# Where no dialog can run (no platform plugin beside the DLL, the dialog's half missing) the
-# call gives 100 at once and the host lives on, without Qt's fatal message.
+# (also from a host that narrowed its DLL search), with the altered search path, by name
+# through PATH, and from a host linked against libqbsupp.dll.a with only qbsupp.dll beside it,
+# each with OK pressed giving 0 and the ten pairs, and config_name right; qbsupp.dll is loaded
+# the same way as qbzetext.dll; a host with its own QApplication gets the dialog under it.
+# Where no dialog can run (no display, a window station that nobody sees as a service's, no
+# platform plugin beside the DLL, the dialog's half missing) the call gives 100 at once and the
+# host lives on, without Qt's fatal message.
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: load_ways_under_wine.sh BUILD_DIR QT_PREFIX
 set -euo pipefail
@@ -14,7 +16,7 @@ source "$(dirname "$0")/wine_session.sh"
 
 # The extension's folder as it is shipped, and two broken copies of it; the hosts elsewhere.
 dlls=$work/dlls
-mkdir -p "$work/host"
+mkdir -p "$work/host" "$work/linked"
 copy_extension_folder "$dlls"
 cp -r "$dlls" "$work/no-plugin" && rm -r "$work/no-plugin/platforms"
 cp -r "$dlls" "$work/no-dialog" && rm "$work/no-dialog/qbzetext_dialog.dll"
@@ -26,9 +28,14 @@ flags=(-std=c++17 -Wall -Wextra -Werror -I"$source_dir/include" -I"$source_dir/q
     -isystem "$qt_prefix/include/QtWidgets" \
     "$here/load_ways_host.cpp" -L"$qt_prefix/lib" -lQt6Widgets -lQt6Gui -lQt6Core \
     -o "$work/host/load_ways_qt_host.exe"
+# A host developer's: linked against the import library, qbsupp.dll copied beside the program
+# and nothing else of the folder.
+"$compiler" "${flags[@]}" -DHOST_LINKS_QBSUPP -static \
+    "$here/load_ways_host.cpp" "$build_dir/qbsupp/libqbsupp.dll.a" \
+    -o "$work/linked/load_ways_linked_host.exe"
+cp "$build_dir/bin/qbsupp.dll" "$work/linked/"
 
 init_wine_prefix
-show_wine_on_x
 
 # Runs a host from its own folder; extra environment first, then the host's arguments.
 start() { start_in "$work/host" "$@" DSN=sales "${sample_attributes[@]}"; }
@@ -52,11 +59,17 @@ expect_refusal() {
     finish
     [ "$status" = 100 ] || fail "$what exited $status: $(head -c 2000 "$work/err")"
     [ ! -s "$work/out" ] || fail "$what gave pairs: $(output)"
-    ! grep -q 'platform plugin' "$work/err" || fail "$what: Qt's fatal message: $(head -c 2000 "$work/err")"
+    ! grep -q 'platform plugin\|platform window' "$work/err" ||
+        fail "$what: Qt's message: $(head -c 2000 "$work/err")"
     [ -z "$(xdotool search --onlyvisible --name '.' 2>/dev/null)" ] ||
         fail "$what left a window on the screen"
 }
 
+# No display yet: Wine makes no window at all, as on a desktop that nobody can see.
+echo "# no display: 100 at once, the host alive"
+expect_refusal "without a display" load_ways_host.exe full "$(windows_path "$dlls")"
+
+show_wine_on_x
 echo "# by full path"
 expect_ok "the full path" load_ways_host.exe full "$(windows_path "$dlls")"
 echo "# with the altered search path"
@@ -65,11 +78,20 @@ echo "# by full path from a host that narrowed its DLL search (SetDefaultDllDire
 expect_ok "the narrowed search" load_ways_host.exe safe "$(windows_path "$dlls")"
 echo "# by name through PATH"
 expect_ok "PATH" "WINEPATH=$(windows_path "$dlls")" load_ways_host.exe path -
+echo "# linked against libqbsupp.dll.a, qbsupp.dll beside the program"
+start_in "$work/linked" ./load_ways_linked_host.exe linked "$(windows_path "$dlls")" DSN=sales \
+    "${sample_attributes[@]}"
+if answer_dialog "the linked host" press_ok; then
+    [ "$status" = 0 ] || fail "the linked host exited $status: $(head -c 2000 "$work/err")"
+    [ "$(output)" = "$sample_pairs" ] || fail "the linked host gave other pairs: $(output)"
+fi
 echo "# a host with its own QApplication: the dialog runs under it"
 expect_ok "the Qt host" "WINEPATH=$(windows_path "$dlls")" load_ways_qt_host.exe full \
     "$(windows_path "$dlls")"
 grep -q "the dialog is a window of the host's application" "$work/err" ||
     fail "the Qt host never saw the dialog among its windows: $(head -c 2000 "$work/err")"
+echo "# from a window station that nobody sees, as a service's: 100 at once, the host alive"
+expect_refusal "from a hidden window station" load_ways_host.exe hidden "$(windows_path "$dlls")"
 echo "# no platform plugin beside the DLL: 100, the host alive"
 expect_refusal "without the plugin" load_ways_host.exe full "$(windows_path "$work/no-plugin")"
 echo "# the dialog's half missing: 100, config_name still right"

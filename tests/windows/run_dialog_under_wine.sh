@@ -4,7 +4,7 @@
 # in one folder, run by Wine in a fresh Xvfb server and a throwaway WINEPREFIX. OK, pressed
 # with the pointer, must hand the ten pairs back (0), from the attribute list or from ODBC.INI
 # in Wine's registry; Cancel must give 100 and no pair; in German the dialog speaks German and
-# gives the same pairs.
+# gives the same pairs; under a window manager (openbox) the dialog cannot be resized.
 # Exits 77 (skipped) where Wine is not installed.
 # Usage: run_dialog_under_wine.sh BUILD_DIR QT_PREFIX [SCREENSHOT.png]
 #   BUILD_DIR  a Windows build of this tree (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
@@ -95,6 +95,30 @@ start "${attributes[@]}"
 if answer_dialog "OK in German" press_ok 'Quillbay-DSN-Einrichtung'; then
     [ "$status" = 0 ] || fail "OK in German exited $status: $(head -c 2000 "$work/err")"
     [ "$(output)" = "$sample_pairs" ] || fail "OK in German gave other pairs: $(output)"
+fi
+
+echo "# under a window manager: the dialog's size is fixed, OK stays where it is pressed"
+language=()
+start_window_manager
+# Asks the window manager to halve the dialog, as a drag on its border would, then presses OK.
+shrink_and_press_ok() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local width=$WIDTH height=$HEIGHT hints
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS 2>/dev/null)
+    grep -q "minimum size: $width by $height" <<<"$hints" &&
+        grep -q "maximum size: $width by $height" <<<"$hints" ||
+        fail "the window manager is free to resize the ${width}x$height dialog: $hints"
+    xdotool windowsize "$window" $((width / 2)) $((height / 2)) 2>/dev/null || true
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "${WIDTH}x$HEIGHT" = "${width}x$height" ] ||
+        fail "the window manager made the ${width}x$height dialog ${WIDTH}x$HEIGHT"
+    press_ok
+}
+start "${attributes[@]}"
+if answer_dialog "OK under a window manager" shrink_and_press_ok; then
+    [ "$status" = 0 ] || fail "OK under a window manager exited $status: $(head -c 2000 "$work/err")"
+    [ "$(output)" = "$sample_pairs" ] || fail "OK under a window manager gave other pairs: $(output)"
 fi
 
 [ "$failures" = 0 ] || { echo "FAIL: $failures checks of the dialog under Wine failed"; exit 1; }
