@@ -1,7 +1,7 @@
 // Loaded into a host that has no Qt of its own (with dlopen, or LD_PRELOAD): as soon as an
 // application object is built in the process, presses OK on every dialog as it shows, the way
 // a user answers it. The setup dialog's buttons and the bare dialog's come in the same order.
-#include "setup_dialog_names.h"
+#include "host_side/setup_dialog_names.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -14,7 +14,7 @@
 #include "setup_library.h"
 #include "show_watch.h"
 
-#include "imports/odbc_installer_api.h"
+#include "odbc/installer/odbc_installer_api.h"
 #include "support/extension_host.h"
 
 #include <QApplication>

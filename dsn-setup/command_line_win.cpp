@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "wide_text_win.h"
+#include "border_text/wide_text_win.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "data_source_store.h"
 
-#include "file_lock.h"
-#include "file_replace.h"
+#include "odbc/ini_file/file_lock.h"
+#include "odbc/ini_file/file_replace.h"
 #include "profile_writer.h"
 #include "user_odbc_ini.h"
 

@@ -1,11 +1,11 @@
 #include "data_source_store.h"
 
-#include "registry_odbc_ini_win.h"
+#include "border_text/wide_text_win.h"
+#include "odbc/ini_file/storable_text.h"
+#include "odbc/registry/registry_odbc_ini_win.h"
+#include "odbc/registry/shown_values_win.h"
 #include "settings/profile_entries.h"
 #include "settings/settings_table.h"
-#include "shown_values_win.h"
-#include "storable_text.h"
-#include "wide_text_win.h"
 
 #include <odbcinst.h>
 

@@ -1,6 +1,6 @@
 #include "dialog_watch.h"
 
-#include "setup_dialog_names.h"
+#include "host_side/setup_dialog_names.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "extension_library.h"
 
-#include "platform/module_folder_win.h"
+#include "os/module_folder_win.h"
 
 #include <QDir>
 #include <QFileInfo>

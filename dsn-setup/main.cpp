@@ -4,15 +4,15 @@
 #include "data_source_store.h"
 #include "dialog_script.h"
 #include "dialog_watch.h"
-#include "entry/application.h"
 #include "extension_library.h"
 #include "help_text.h"
-#include "host_call.h"
+#include "host_side/host_call.h"
+#include "odbc/ini_file/entry_rules.h"
+#include "odbc/ini_file/storable_text.h"
 #include "options.h"
-#include "platform/qt_platform.h"
-#include "settings/entry_rules.h"
 #include "standard_output.h"
-#include "storable_text.h"
+#include "toolkit/application.h"
+#include "toolkit/platform_choice/qt_platform.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 #include "profile_writer.h"
 
-#include "guarded_write.h"
-#include "ini_section.h"
-#include "installer_ini_reader.h"
-#include "platform/ascii_key_matching.h"
+#include "odbc/ini_file/guarded_write.h"
+#include "odbc/ini_file/ini_section.h"
+#include "odbc/ini_file/installer_ini_reader.h"
+#include "odbc/ini_file/storable_text.h"
+#include "odbc/installer/ascii_key_matching.h"
 #include "settings/profile_entries.h"
-#include "storable_text.h"
 
 #include <odbcinst.h>
 
@@ -23,7 +23,7 @@ bool unixodbc_accepts(const char *name)
 
 } // namespace
 
-// libodbcinst's reader of ini files (odbc_ini/installer_ini_reader.h): exported, but declared
+// libodbcinst's reader of ini files (odbc/ini_file/installer_ini_reader.h): exported, but declared
 // only in its ini.h, which is not installed.
 extern "C" {
 int iniOpen(void **ini, char *file, char *comments, char left_bracket, char right_bracket,

@@ -2,7 +2,7 @@
 // under the entries the extension reads back, and checks what odbc.ini can hold.
 #pragma once
 
-#include "file_lock.h"
+#include "odbc/ini_file/file_lock.h"
 
 #include <QByteArray>
 #include <QList>

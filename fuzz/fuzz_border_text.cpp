@@ -2,7 +2,7 @@
 // and every text goes back to its bytes in the encoding it came in. The same input, read as
 // UTF-16 with lone surrogates and NULs, is cut to a byte limit: the cut fits, falls between
 // grapheme clusters, and takes only characters from before the cursor, or the end of the text.
-#include "platform/border_text.h"
+#include "border_text/border_text.h"
 
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>

@@ -1,7 +1,7 @@
 // The odbc.ini section editor on any text, for either installer's reader: it never fails on its
 // input, editing twice changes no more than editing once, a removed section stays removed, and
 // every byte before the section's header stays as it was.
-#include "ini_section.h"
+#include "odbc/ini_file/ini_section.h"
 
 #include <cstdint>
 #include <cstdlib>

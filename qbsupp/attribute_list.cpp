@@ -1,6 +1,6 @@
 #include "qbsupp.h"
 
-#include "attribute_string.h"
+#include "text_rules/attribute_string.h"
 
 #include <memory>
 #include <new>

@@ -1,6 +1,6 @@
 // Which catalogue the extension picks for a list of the user's languages, and that a missing or
 // broken one, its own or Qt's, leaves the texts English.
-#include "entry/call_translator.h"
+#include "toolkit/call_translator.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The extension's inner parts on their own: the pairs built on OK, the number and text rules,
 // the path fields' byte limit, loading as plain values, and loading when no ODBC installer
 // library can be loaded.
-#include "dialog/border_field.h"
-#include "dialog/setup.h"
-#include "platform/border_text.h"
-#include "platform/current_directory.h"
-#include "platform/default_working_path.h"
-#include "platform/odbc_installer.h"
-#include "settings/loading.h"
+#include "border_text/border_text.h"
+#include "extension/dialog/border_field.h"
+#include "extension/dialog/setup.h"
+#include "extension/settings/loading.h"
+#include "odbc/installer/odbc_installer.h"
+#include "os/current_directory.h"
+#include "os/default_working_path.h"
 #include "settings/number_text.h"
 #include "settings/pairs.h"
 #include "support/extension_host.h"

@@ -2,8 +2,8 @@
 // that takes no lock writing the file between this writer's reading and its rename, with leases
 // and without; and its new files as a signal finds them, in a process of its own with a host's
 // signal dispositions.
-#include "guarded_write.h"
-#include "removed_on_signal.h"
+#include "odbc/ini_file/guarded_write.h"
+#include "odbc/ini_file/removed_on_signal.h"
 #include "support/files.h"
 #include "support/second_user.h"
 

@@ -1,7 +1,7 @@
 // The odbc.ini section editor: what it changes, what it keeps byte for byte, and that the
 // installer it edits for (unixODBC's, linked; iODBC's, loaded beside it) reads the edited text as
 // the editor meant it.
-#include "ini_section.h"
+#include "odbc/ini_file/ini_section.h"
 #include "support/files.h"
 
 #include <odbcinst.h>

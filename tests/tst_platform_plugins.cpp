@@ -2,8 +2,8 @@
 // whose plugin data names the platform, whatever its file is called, as Qt finds them, and that
 // loads. A live display with no plugin installed is one of these folders without the
 // platform's plugin. And how QT_QPA_PLATFORM reads.
-#include "platform/platform_plugins.h"
-#include "platform/qt_platform_names.h"
+#include "toolkit/platform_choice/platform_plugins.h"
+#include "toolkit/platform_choice/qt_platform_names.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The name and entry rules every writer of odbc.ini here checks before it writes, against each
 // installer's own SQLValidDSN (loaded as the setup library finds it, by SONAME).
-#include "storable_text.h"
+#include "odbc/ini_file/storable_text.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // application object the library builds starts without Qt's notice about it, every other message
 // reaches the host's handler, and the handler stays the host's, so that the host's own use of Qt
 // afterwards says what Qt says.
-#include "entry/application.h"
+#include "toolkit/application.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "support/display_servers.h"
+#include "display_servers.h"
 
 #include <QElapsedTimer>
 #include <QFile>

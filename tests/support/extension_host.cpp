@@ -1,6 +1,6 @@
 #include "extension_host.h"
 
-#include "host_call.h"
+#include "host_side/host_call.h"
 
 #include <dlfcn.h>
 

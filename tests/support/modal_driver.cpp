@@ -1,6 +1,6 @@
 #include "modal_driver.h"
 
-#include "setup_dialog_names.h"
+#include "host_side/setup_dialog_names.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 // The setup dialog's seven setting widgets, as tests read them.
 #pragma once
 
+#include "modal_driver.h"
 #include "settings/settings_table.h"
-#include "support/modal_driver.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

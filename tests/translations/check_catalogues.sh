@@ -16,8 +16,8 @@ catalogues=("$source_dir"/translations/qbzetext_*.ts "$source_dir"/translations/
 
 status=0
 for catalogue in "${catalogues[@]}"; do
-    sources="$source_dir/src"
-    [ "$(basename "$(dirname "$catalogue")")" = setup ] && sources="$source_dir/setup"
+    sources="$source_dir/extension"
+    [ "$(basename "$(dirname "$catalogue")")" = setup ] && sources="$source_dir/driver_setup"
     copy="$work/$(basename "$sources")-$(basename "$catalogue")"
     cp "$catalogue" "$copy"
     "$lupdate" -silent -locations none "$sources" -ts "$copy" >"$work/lupdate.log" 2>&1 || {

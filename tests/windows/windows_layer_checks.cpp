@@ -8,8 +8,8 @@
 //                                            once a process's directory was longer than about
 //                                            512 bytes, Wine 8's LoadLibrary crashes in it
 
-#include "platform/current_directory.h"
-#include "platform/odbc_installer.h"
+#include "odbc/installer/odbc_installer.h"
+#include "os/current_directory.h"
 #include "qbzetext.h"
 
 #include <windows.h>

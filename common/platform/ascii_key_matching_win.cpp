@@ -1,8 +1,0 @@
-#include "platform/ascii_key_matching.h"
-
-namespace platform {
-
-AsciiKeyMatching::AsciiKeyMatching() = default;
-AsciiKeyMatching::~AsciiKeyMatching() = default;
-
-} // namespace platform

@@ -1,0 +1,83 @@
+// The DLL's two exports (the module-definition file names them, undecorated): ConfigDSN for the
+// ANSI SQLConfigDataSource, ConfigDSNW for SQLConfigDataSourceW, which the ODBC administrator and
+// every Unicode program call, and which Wine 8 finds nothing else for. Both carry the caller's
+// text over into the setup's own, UTF-8, unaltered or not at all.
+#include "config_dsn.h"
+
+#include "border_text/wide_text_win.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr char ansi_attributes[] = "Quillbay ZET setup: the attributes are no text in the ANSI "
+                                   "code page; nothing is written";
+constexpr char ansi_driver[] =
+    "Quillbay ZET setup: the driver name is no text in the ANSI code page; nothing is written";
+constexpr char wide_attributes[] = "Quillbay ZET setup: the attributes hold half a character (a "
+                                   "lone UTF-16 surrogate); nothing is written";
+constexpr char wide_driver[] = "Quillbay ZET setup: the driver name holds half a character (a "
+                               "lone UTF-16 surrogate); nothing is written";
+
+// The entries of an attribute list, each with its NUL, without the empty entry that ends it.
+template <typename Char> std::basic_string_view<Char> entries_of(const Char *list)
+{
+    const Char *end = list;
+    while (*end) {
+        while (*end)
+            ++end;
+        ++end;
+    }
+    return {list, std::size_t(end - list)};
+}
+
+// A request whose texts are converted by convert; a text that does not convert refuses it.
+template <typename Char, typename Convert>
+BOOL converted_call(void *return_address, HWND window, WORD type, const Char *driver,
+                    const Char *attributes, Convert convert, const char *bad_driver,
+                    const char *bad_attributes)
+{
+    std::optional<std::string> driver_text;
+    std::optional<std::string> list;
+    setup::Outcome refusal = setup::success;
+    if (driver && !(driver_text = convert(std::basic_string_view<Char>(driver))))
+        refusal = setup::failure(ODBC_ERROR_INVALID_NAME, bad_driver);
+    if (attributes) {
+        list = convert(entries_of(attributes));
+        if (list)
+            *list += '\0';
+        else
+            refusal = setup::failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, bad_attributes);
+    }
+    return setup::config_dsn(return_address,
+                             {window, type, driver_text ? driver_text->c_str() : nullptr,
+                              list ? list->c_str() : nullptr, refusal});
+}
+
+} // namespace
+
+extern "C" BOOL INSTAPI ConfigDSN(HWND window, WORD request, LPCSTR driver, LPCSTR attributes)
+{
+    try {
+        return converted_call(
+            __builtin_return_address(0), window, request, driver, attributes,
+            [](std::string_view text) { return wide_text::utf8_from_ansi(text); }, ansi_driver,
+            ansi_attributes);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+extern "C" BOOL INSTAPI ConfigDSNW(HWND window, WORD request, LPCWSTR driver, LPCWSTR attributes)
+{
+    try {
+        return converted_call(
+            __builtin_return_address(0), window, request, driver, attributes,
+            [](std::wstring_view text) { return wide_text::to_utf8(text); }, wide_driver,
+            wide_attributes);
+    } catch (...) {
+        return FALSE;
+    }
+}

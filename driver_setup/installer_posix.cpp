@@ -1,0 +1,325 @@
+#include "installer.h"
+
+#include "odbc/installer/ascii_key_matching.h"
+
+#include "odbc/ini_file/file_lock.h"
+#include "odbc/ini_file/guarded_write.h"
+#include "odbc/ini_file/ini_section.h"
+#include "odbc/installer/odbc_installer.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace setup {
+
+namespace {
+
+template <typename Function> bool resolve(void *handle, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+// Every function a request needs, found through handle (an object and the libraries it links).
+bool resolve_all(void *handle, Installer::Api &api)
+{
+    if (!handle || !resolve(handle, "SQLGetConfigMode", api.get_config_mode) ||
+        !resolve(handle, "SQLSetConfigMode", api.set_config_mode) ||
+        !resolve(handle, "SQLValidDSN", api.valid_dsn) ||
+        !resolve(handle, "SQLGetPrivateProfileString", api.get_profile_string) ||
+        !resolve(handle, "SQLPostInstallerError", api.post_installer_error))
+        return false;
+    api.ini_reader = InstallerIniReader::functions_in(handle);
+    return true;
+}
+
+constexpr std::array<const char *, 2> installer_libraries{"libodbcinst.so.2", "libiodbcinst.so.2"};
+
+// Which installer a function belongs to decides where it looks for its files.
+platform::ProfileRules rules_of(const void *function)
+{
+    Dl_info library{};
+    const bool iodbc = dladdr(function, &library) && library.dli_fname &&
+                       std::strstr(library.dli_fname, "libiodbcinst");
+    return iodbc ? platform::ProfileRules::iodbc : platform::ProfileRules::unixodbc;
+}
+
+constexpr char message_prefix[] = "Quillbay ZET setup: ";
+constexpr char unreadable[] = "the ODBC installer cannot read it, or could not after the change: a "
+                              "line before its first section is neither blank nor a comment";
+constexpr char unknown_driver[] =
+    "Quillbay ZET setup: the installer knows no driver of that name (odbcinst.ini has no Driver= "
+    "for it)";
+
+// Given when too many messages of their own were kept already.
+constexpr char write_failed[] =
+    "Quillbay ZET setup: cannot store the settings in odbc.ini, which stays as it was";
+
+QByteArray bytes(const std::string &text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+// Later entries of a name take the place of earlier ones, where the first one stood.
+ini::Entries last_of_each(const Attributes &entries)
+{
+    ini::Entries result;
+    // Where each name stands in result: a request may hold thousands.
+    QHash<QByteArray, qsizetype> place;
+    for (const Attribute &entry : entries) {
+        const QByteArray name = bytes(entry.key);
+        const auto found = place.constFind(ini::folded_name(name));
+        if (found != place.cend()) {
+            result[*found].second = bytes(entry.value);
+        } else {
+            place.insert(ini::folded_name(name), result.size());
+            result.append({name, bytes(entry.value)});
+        }
+    }
+    return result;
+}
+
+// FALSE says that the request did not happen: a file that holds the change and reads back as
+// intended is a success, even where its folder could not be flushed.
+Outcome outcome_of(const odbc_ini::WriteResult &result)
+{
+    if (result.file == odbc_ini::WriteResult::File::written)
+        return success;
+    return failure(ODBC_ERROR_REQUEST_FAILED,
+                   lasting_message(message_prefix + result.message.toStdString(), write_failed));
+}
+
+// How the installer's reader parses odbc.ini, which every edit must follow.
+ini::Dialect dialect_of(platform::ProfileRules rules)
+{
+    return rules == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+}
+
+} // namespace
+
+std::unique_ptr<Installer> Installer::calling(void *return_address)
+{
+    Api api;
+    // Both installers can be loaded in one process; the one that called is the one whose files
+    // and config mode this request is about. The handles stay open: the installers live as long
+    // as the process that uses them.
+    Dl_info caller{};
+    if (dladdr(return_address, &caller) && caller.dli_fname &&
+        resolve_all(dlopen(caller.dli_fname, RTLD_LAZY | RTLD_NOLOAD), api))
+        return std::make_unique<Installer>(api);
+    // A program that calls ConfigDSN itself, whose main object dlopen cannot name.
+    if (resolve_all(RTLD_DEFAULT, api))
+        return std::make_unique<Installer>(api);
+    for (const int flags : {RTLD_LAZY | RTLD_NOLOAD, RTLD_NOW | RTLD_NODELETE}) {
+        for (const char *library : installer_libraries) {
+            if (resolve_all(dlopen(library, flags), api))
+                return std::make_unique<Installer>(api);
+        }
+    }
+    return nullptr;
+}
+
+Installer::Installer(const Api &api)
+    : api_(api), rules_(rules_of(reinterpret_cast<const void *>(api.get_profile_string)))
+{
+    api_.get_config_mode(&entry_mode_);
+}
+
+std::string Installer::profile_file() const
+{
+    return platform::odbc_ini_file_written(rules_, mode_ == ODBC_SYSTEM_DSN);
+}
+
+std::string Installer::driver_entry(const char *driver) const
+{
+    if (rules_ != platform::ProfileRules::iodbc)
+        return driver;
+    // iODBC writes the driver's file: Driver= of its section in the user's odbcinst.ini, else in
+    // the system's, as mode BOTH reads it.
+    std::array<char, 4096> buffer{};
+    api_.set_config_mode(ODBC_BOTH_DSN);
+    const platform::AsciiKeyMatching ascii;
+    api_.get_profile_string(driver, "Driver", "", buffer.data(), int(buffer.size()),
+                            "odbcinst.ini");
+    return buffer.data();
+}
+
+Installer::Stored Installer::stored(const std::string &name) const
+{
+    if (name.empty())
+        return {};
+    const auto sections = sections_in_one_parse({name, data_sources_section});
+    if (!sections)
+        return {exists_by_entry(name), std::nullopt};
+    const ini::EntryValues &section = (*sections)[0];
+    const bool listed = !(*sections)[1].value(bytes(name)).value_or(QByteArray()).isEmpty();
+    return {!section.empty() || listed, section};
+}
+
+Installer::Stored Installer::stored_once_settled(const std::string &name) const
+{
+    using namespace std::chrono;
+    // As long as the writer waits for a file changed in place to settle, and a little more.
+    constexpr auto quiet_time = milliseconds(2000);
+    constexpr auto longest_wait = milliseconds(5000);
+    const QByteArray file = bytes(profile_file());
+    QString error;
+    // Other writers of this driver are kept out meanwhile; without the lock (a folder this user
+    // cannot write), the file is read as it is.
+    const FileLock lock = FileLock::acquire(file, FileLock::Kind::shared,
+                                            LockWait{seconds(2), seconds(30), {}}, &error);
+    const auto start = steady_clock::now();
+    for (;;) {
+        Stored found = stored(name);
+        if (found.exists)
+            return found;
+        struct stat status
+        {
+        };
+        if (stat(file.constData(), &status) != 0)
+            return found;
+        // The file's own time against the file system's clock would need a second file; a
+        // change this recent on this machine's clock is as good a sign.
+        const auto changed = seconds(status.st_ctim.tv_sec) + nanoseconds(status.st_ctim.tv_nsec);
+        const auto now = system_clock::now().time_since_epoch();
+        if (now - changed >= quiet_time || steady_clock::now() - start >= longest_wait)
+            return found;
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+}
+
+std::optional<std::vector<ini::EntryValues>>
+Installer::sections_in_one_parse(const std::vector<std::string> &sections) const
+{
+    const platform::AsciiKeyMatching ascii;
+    const QByteArray file = bytes(profile_file());
+    std::vector<ini::EntryValues> result;
+    if (rules_ == platform::ProfileRules::unixodbc) {
+        // The reader found beside another installer's functions is not this one's.
+        if (!api_.ini_reader)
+            return std::nullopt;
+        const InstallerIniReader parsed(*api_.ini_reader, file);
+        if (!parsed.opened())
+            return std::nullopt;
+        for (const std::string &section : sections)
+            result.push_back(parsed.section(bytes(section)).value_or(ini::EntryValues()));
+        return result;
+    }
+    // iODBC offers no reader of its own: the file is read once by its rules, and an installer
+    // call a section lists the names it reads there. A name it does not list reads as nothing;
+    // one it lists that those rules do not find leaves the reading to the installer's calls.
+    QFile opened(QFile::decodeName(file));
+    if (!opened.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = opened.readAll();
+    // The names take no more room than the file.
+    if (text.size() > std::numeric_limits<int>::max() - 2)
+        return std::nullopt;
+    std::vector<char> names(std::size_t(text.size()) + 2, '\0');
+    for (const std::string &section : sections) {
+        use_mode();
+        std::fill(names.begin(), names.end(), '\0');
+        const int length = api_.get_profile_string(section.c_str(), nullptr, "", names.data(),
+                                                   int(names.size()), odbc_ini_profile);
+        const ini::EntryValues parsed =
+            ini::section_values(text, bytes(section), ini::Dialect::iodbc)
+                .value_or(ini::EntryValues());
+        ini::EntryValues listed;
+        for (const QByteArray &name : QByteArray(names.data(), std::max(length, 0)).split('\0')) {
+            if (name.isEmpty())
+                continue;
+            const std::optional<QByteArray> value = parsed.value(name);
+            if (!value)
+                return std::nullopt;
+            listed.add(name, *value);
+        }
+        result.push_back(listed);
+    }
+    return result;
+}
+
+Installer::EntryReader Installer::entry_reader(const std::string &section,
+                                               const Attributes &entries) const
+{
+    auto sections = sections_in_one_parse({section});
+    if (!sections)
+        return reader_by_entry(section, entries);
+    return [values = std::move(sections->front())](const std::string &entry) {
+        const std::optional<QByteArray> read = values.value(bytes(entry));
+        return read ? std::optional<std::string>(read->toStdString()) : std::nullopt;
+    };
+}
+
+Outcome Installer::store(const std::string &name, const char *driver,
+                         const Attributes &entries) const
+{
+    Attributes written = entries;
+    Attributes listed;
+    if (driver) {
+        const std::string driver_value = driver_entry(driver);
+        if (driver_value.empty())
+            return failure(ODBC_ERROR_INVALID_NAME, unknown_driver);
+        written.insert(written.begin(), {"Driver", driver_value});
+        if (rules_ == platform::ProfileRules::iodbc)
+            listed.push_back({name, driver});
+    }
+    const ini::Entries section_entries = last_of_each(written);
+    const ini::Dialect dialect = dialect_of(rules_);
+    const auto edit = [&](const QByteArray &old_text, QString *why) {
+        std::optional<QByteArray> text = old_text;
+        if (!listed.empty())
+            text = ini::set_entries(*text, data_sources_section, last_of_each(listed), dialect);
+        if (text)
+            text = driver ? ini::replace_section(*text, bytes(name), section_entries, dialect)
+                          : ini::set_entries(*text, bytes(name), section_entries, dialect);
+        if (!text)
+            *why = QString::fromLatin1(unreadable);
+        return text;
+    };
+    Attributes expected;
+    for (const auto &[key, value] : section_entries)
+        expected.push_back({key.toStdString(), value.toStdString()});
+    const auto read_back = [&] {
+        std::string wrong = mismatch(name, expected);
+        if (wrong.empty())
+            wrong = mismatch(data_sources_section, listed);
+        return QString::fromStdString(wrong);
+    };
+    return outcome_of(odbc_ini::guarded_write(bytes(profile_file()), edit, read_back));
+}
+
+Outcome Installer::remove(const std::string &name) const
+{
+    const ini::Dialect dialect = dialect_of(rules_);
+    const auto edit = [&](const QByteArray &old_text, QString *why) {
+        std::optional<QByteArray> text = ini::remove_section(old_text, bytes(name), dialect);
+        // unixODBC's own remover leaves the line; iODBC's takes it.
+        if (text)
+            text = ini::remove_entry(*text, data_sources_section, bytes(name), dialect);
+        if (!text)
+            *why = QString::fromLatin1(unreadable);
+        return text;
+    };
+    return outcome_of(odbc_ini::guarded_write(
+        bytes(profile_file()), edit, [&] { return QString::fromStdString(left_behind(name)); }));
+}
+
+} // namespace setup

@@ -1,0 +1,71 @@
+// Loading and saving as far as the dialog takes part: the values into the seven setting widgets,
+// and out of them again on OK.
+#include "setup.h"
+
+#include "border_field.h"
+#include "extension/exports/per_call_state.h"
+#include "extension/imports/support_library.h"
+#include "extension/settings/loading.h"
+#include "odbc/installer/odbc_installer.h"
+#include "settings/pairs.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <new>
+#include <utility>
+
+namespace {
+
+// The number the spin box shows, read back from its text rather than taken from value(): what
+// is written is what the user saw on pressing OK, and the unit after the number is no part of
+// it. The box shows the number in its locale's digits (Arabic-Indic under ar_EG, Bengali under
+// bn_BD), which the rule for numbers from outside does not read; its own locale reads them back
+// as shown, and the pair carries the number in plain decimal. A display without a number
+// gives 0.
+int displayed_number(const QSpinBox *spin)
+{
+    bool read = false;
+    const int number = spin->locale().toInt(spin->cleanText(), &read);
+    return read ? number : 0;
+}
+
+} // namespace
+
+void Setup::load_settings(qbsupp_list *attribute_list)
+{
+    load_settings(attribute_list, platform::OdbcInstaller::system());
+}
+
+void Setup::load_settings(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer)
+{
+    const settings::Values values = settings::load(attribute_list, installer);
+    for (std::size_t row = 0; row < path_fields_.size(); ++row)
+        BorderField::load(path_fields_[row], values.paths[row].c_str());
+    // Setting a value a spin box holds already still formats and compares its text; a new data
+    // source's numbers are the boxes' minimums, which they hold.
+    for (const auto &[spin, value] :
+         {std::pair{sort_spin, values.sort_mem}, {rs_spin, values.rs_mem}}) {
+        if (spin->value() != value)
+            spin->setValue(value);
+    }
+}
+
+void Setup::Ok()
+{
+    std::vector<settings::Pair> pairs;
+    try {
+        settings::Paths paths;
+        for (std::size_t row = 0; row < path_fields_.size(); ++row)
+            paths[row] = BorderField::bytes(path_fields_[row]).toStdString();
+        pairs =
+            settings::pairs_to_save(paths, displayed_number(sort_spin), displayed_number(rs_spin));
+    } catch (const std::bad_alloc &) {
+        // Nothing has been appended yet; the call ends as a cancel would.
+        return;
+    }
+    auto &state = per_call_state();
+    for (const auto &pair : pairs)
+        append_pair(state.attribute_list, pair.key.c_str(), pair.value.c_str(), state.pair_context);
+    state.result_code = QBZETEXT_APPENDED;
+}

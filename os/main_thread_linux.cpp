@@ -1,0 +1,13 @@
+#include "main_thread.h"
+
+#include <unistd.h>
+
+namespace platform {
+
+// The main thread's id is the process id.
+bool on_main_thread()
+{
+    return gettid() == getpid();
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#include "new_data_source.h"
+
+#include "number_text.h"
+#include "os/current_directory.h"
+#include "os/default_working_path.h"
+
+#include <algorithm>
+
+namespace settings {
+
+namespace {
+
+// A default that the field could not show whole would name a directory that is not the one
+// meant, and perhaps none: it is left empty instead of cut.
+std::string whole_or_empty(std::string path)
+{
+    return path.size() <= std::size_t(path_max_bytes) ? path : std::string();
+}
+
+} // namespace
+
+Texts new_data_source_texts()
+{
+    const std::string directory = whole_or_empty(platform::current_directory());
+    const std::string working_path = whole_or_empty(platform::default_working_path());
+    return {directory,
+            directory,
+            working_path,
+            working_path,
+            working_path,
+            number_to_text(new_sort_mem),
+            number_to_text(new_rs_mem)};
+}
+
+int shown_number(const std::string &text, const NumberRange &range)
+{
+    return std::clamp(number_from_text(text.c_str()), range.minimum, range.maximum);
+}
+
+} // namespace settings
