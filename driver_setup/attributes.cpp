@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace setup {
+namespace driver_setup {
 
 const char *entry_without_equals(const char *text)
 {
@@ -26,4 +26,4 @@ std::string attribute_string(const Attributes &attributes)
     return text;
 }
 
-} // namespace setup
+} // namespace driver_setup

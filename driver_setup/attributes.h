@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace setup {
+namespace driver_setup {
 
 using text_rules::Attribute;
 using text_rules::Attributes;
@@ -19,4 +19,4 @@ const char *entry_without_equals(const char *text);
 // The attribute string of the entries (ended by the empty entry).
 std::string attribute_string(const Attributes &attributes);
 
-} // namespace setup
+} // namespace driver_setup

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace setup {
+namespace driver_setup {
 
 class CallerWindow
 {
@@ -26,4 +26,4 @@ private:
     std::unique_ptr<Held> held_;
 };
 
-} // namespace setup
+} // namespace driver_setup

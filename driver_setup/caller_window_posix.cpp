@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -268,4 +268,4 @@ CallerWindow::CallerWindow(void *window)
 
 CallerWindow::~CallerWindow() = default;
 
-} // namespace setup
+} // namespace driver_setup

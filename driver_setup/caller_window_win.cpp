@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace setup {
+namespace driver_setup {
 
 // The caller's top-level window is kept from input while ours are open over it; each of our
 // top-level windows shown meanwhile is owned by it (Windows keeps an owned window above its
@@ -78,4 +78,4 @@ CallerWindow::~CallerWindow()
     delete held_->foreign;
 }
 
-} // namespace setup
+} // namespace driver_setup

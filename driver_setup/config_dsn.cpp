@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -23,17 +23,18 @@ std::atomic<bool> running{false};
 BOOL config_dsn(void *return_address, const Request &request)
 {
     // The installer that called is the one whose files and config mode the request is about.
-    const std::unique_ptr<setup::Installer> installer = setup::Installer::calling(return_address);
+    const std::unique_ptr<driver_setup::Installer> installer =
+        driver_setup::Installer::calling(return_address);
     if (!installer)
         return 0;
-    setup::Outcome outcome = setup::success;
+    driver_setup::Outcome outcome = driver_setup::success;
     if (running.exchange(true)) {
-        outcome = setup::failure(ODBC_ERROR_REQUEST_FAILED, busy);
+        outcome = driver_setup::failure(ODBC_ERROR_REQUEST_FAILED, busy);
     } else {
         try {
-            outcome = setup::handle_request(*installer, request);
+            outcome = driver_setup::handle_request(*installer, request);
         } catch (...) {
-            outcome = setup::failure(ODBC_ERROR_OUT_OF_MEM, internal_error);
+            outcome = driver_setup::failure(ODBC_ERROR_OUT_OF_MEM, internal_error);
         }
         running = false;
     }
@@ -44,7 +45,7 @@ BOOL config_dsn(void *return_address, const Request &request)
     return outcome.succeeded ? 1 : 0;
 }
 
-} // namespace setup
+} // namespace driver_setup
 
 #if !defined(_WIN32)
 extern "C" __attribute__((visibility("default"))) BOOL INSTAPI ConfigDSN(HWND window, WORD request,
@@ -52,8 +53,8 @@ extern "C" __attribute__((visibility("default"))) BOOL INSTAPI ConfigDSN(HWND wi
                                                                          LPCSTR attributes)
 {
     try {
-        return setup::config_dsn(__builtin_return_address(0),
-                                 {window, request, driver, attributes});
+        return driver_setup::config_dsn(__builtin_return_address(0),
+                                        {window, request, driver, attributes});
     } catch (...) {
         return 0;
     }

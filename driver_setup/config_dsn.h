@@ -5,9 +5,9 @@
 
 #include "requests.h"
 
-namespace setup {
+namespace driver_setup {
 
 // return_address: where the export was called from, which names the calling installer.
 BOOL config_dsn(void *return_address, const Request &request);
 
-} // namespace setup
+} // namespace driver_setup

@@ -41,19 +41,19 @@ BOOL converted_call(void *return_address, HWND window, WORD type, const Char *dr
 {
     std::optional<std::string> driver_text;
     std::optional<std::string> list;
-    setup::Outcome refusal = setup::success;
+    driver_setup::Outcome refusal = driver_setup::success;
     if (driver && !(driver_text = convert(std::basic_string_view<Char>(driver))))
-        refusal = setup::failure(ODBC_ERROR_INVALID_NAME, bad_driver);
+        refusal = driver_setup::failure(ODBC_ERROR_INVALID_NAME, bad_driver);
     if (attributes) {
         list = convert(entries_of(attributes));
         if (list)
             *list += '\0';
         else
-            refusal = setup::failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, bad_attributes);
+            refusal = driver_setup::failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, bad_attributes);
     }
-    return setup::config_dsn(return_address,
-                             {window, type, driver_text ? driver_text->c_str() : nullptr,
-                              list ? list->c_str() : nullptr, refusal});
+    return driver_setup::config_dsn(return_address,
+                                    {window, type, driver_text ? driver_text->c_str() : nullptr,
+                                     list ? list->c_str() : nullptr, refusal});
 }
 
 } // namespace

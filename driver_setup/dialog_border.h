@@ -17,7 +17,7 @@
 #include <vector>
 #endif
 
-namespace setup {
+namespace driver_setup {
 
 #if defined(_WIN32)
 
@@ -60,4 +60,4 @@ public:
 
 #endif
 
-} // namespace setup
+} // namespace driver_setup

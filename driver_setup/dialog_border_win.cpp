@@ -2,7 +2,7 @@
 
 #include "border_text/wide_text_win.h"
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::string DialogBorder::from_prompt(const std::string &answer, const std::stri
     return wide_text::utf8_from_ansi(answer).value_or(std::string());
 }
 
-} // namespace setup
+} // namespace driver_setup

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QThread>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -53,4 +53,4 @@ const char *why_no_dialog()
     return nullptr;
 }
 
-} // namespace setup
+} // namespace driver_setup

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace setup {
+namespace driver_setup {
 
 bool extension_available()
 {
@@ -25,4 +25,4 @@ ExtensionResult run_extension(const Attributes &attributes)
     return result;
 }
 
-} // namespace setup
+} // namespace driver_setup

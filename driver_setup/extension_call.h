@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace setup {
+namespace driver_setup {
 
 struct ExtensionResult
 {
@@ -20,4 +20,4 @@ bool extension_available();
 
 ExtensionResult run_extension(const Attributes &attributes);
 
-} // namespace setup
+} // namespace driver_setup

@@ -3,10 +3,10 @@
 
 #include "qbzetext.h"
 
-namespace setup {
+namespace driver_setup {
 
 // Loaded once, and kept for the process (the extension's application object lives until exit);
 // null when it cannot be loaded.
 qbzetext_complete_info_fn extension_entry();
 
-} // namespace setup
+} // namespace driver_setup

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace setup {
+namespace driver_setup {
 
 // The extension is installed beside this library (and built there, too). It stays loaded for
 // the process: its application object lives until exit.
@@ -25,4 +25,4 @@ qbzetext_complete_info_fn extension_entry()
     return entry;
 }
 
-} // namespace setup
+} // namespace driver_setup

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace setup {
+namespace driver_setup {
 
 // The extension is installed beside this library. Its own imports (qbsupp.dll, Qt) are looked
 // for in its folder first, and it is pinned: the installer unloads this library after each
@@ -30,4 +30,4 @@ qbzetext_complete_info_fn extension_entry()
     return entry;
 }
 
-} // namespace setup
+} // namespace driver_setup

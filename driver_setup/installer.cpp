@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -148,4 +148,4 @@ void Installer::post_error(DWORD code, const char *message) const
     api_.post_installer_error(code, message);
 }
 
-} // namespace setup
+} // namespace driver_setup

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace setup {
+namespace driver_setup {
 
 // The profile that holds the data sources, and its section that lists them (iODBC's files and
 // Windows' registry; unixODBC writes no such line, but reads one).
@@ -138,4 +138,4 @@ private:
     UWORD mode_ = ODBC_USER_DSN;
 };
 
-} // namespace setup
+} // namespace driver_setup

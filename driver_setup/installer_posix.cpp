@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -322,4 +322,4 @@ Outcome Installer::remove(const std::string &name) const
         bytes(profile_file()), edit, [&] { return QString::fromStdString(left_behind(name)); }));
 }
 
-} // namespace setup
+} // namespace driver_setup

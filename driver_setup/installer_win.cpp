@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -140,4 +140,4 @@ Outcome Installer::remove(const std::string &name) const
     return success;
 }
 
-} // namespace setup
+} // namespace driver_setup

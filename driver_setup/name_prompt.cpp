@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::optional<std::string> ask_data_source_name(const std::string &initial, cons
     return chosen();
 }
 
-} // namespace setup
+} // namespace driver_setup

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace setup {
+namespace driver_setup {
 
 // Why a name cannot be taken, as the installer's rules and files say.
 struct NameVerdict
@@ -35,4 +35,4 @@ using NameJudge = std::function<NameVerdict(const std::string &name)>;
 // cancels. Needs the application object.
 std::optional<std::string> ask_data_source_name(const std::string &initial, const NameJudge &judge);
 
-} // namespace setup
+} // namespace driver_setup

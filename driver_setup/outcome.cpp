@@ -1,6 +1,6 @@
 #include "outcome.h"
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string fitted_message(const std::string &text)
     return fitted;
 }
 
-} // namespace setup
+} // namespace driver_setup

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-namespace setup {
+namespace driver_setup {
 
 struct Outcome
 {
@@ -55,4 +55,4 @@ inline const char *lasting_message(const std::string &message, const char *fallb
     return kept.insert(text).first->c_str();
 }
 
-} // namespace setup
+} // namespace driver_setup

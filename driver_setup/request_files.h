@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace setup {
+namespace driver_setup {
 
 // Why this installer cannot read its files safely, as a sentence naming the first such file: one
 // that is there but not a regular file (after links), or that its reader would loop on; or empty.
@@ -14,4 +14,4 @@ std::string why_files_unusable(const Installer &installer);
 // Why this user cannot replace what the request writes, as a sentence naming it, or empty.
 std::string replace_error(const Installer &installer);
 
-} // namespace setup
+} // namespace driver_setup

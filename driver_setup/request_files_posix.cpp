@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace setup {
+namespace driver_setup {
 
 std::string why_files_unusable(const Installer &installer)
 {
@@ -54,4 +54,4 @@ std::string replace_error(const Installer &installer)
     return {};
 }
 
-} // namespace setup
+} // namespace driver_setup

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace setup {
+namespace driver_setup {
 
 // odbccp32.dll keeps ODBC.INI in the registry: there is no file to check.
 std::string why_files_unusable(const Installer &)
@@ -28,4 +28,4 @@ std::string replace_error(const Installer &installer)
     return "this user cannot write to " + key + "; nothing was asked or written";
 }
 
-} // namespace setup
+} // namespace driver_setup

@@ -20,7 +20,7 @@
 #include <optional>
 #include <utility>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -110,7 +110,7 @@ qsizetype longest_line(const Installer &installer)
 
 Outcome refused_entries(const Installer &installer, const Attributes &entries)
 {
-    const std::string why = unstorable_entry(entries, longest_line(installer));
+    const std::string why = odbc_ini::unstorable_entry(entries, longest_line(installer));
     if (why.empty())
         return success;
     return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE,
@@ -322,4 +322,4 @@ Outcome handle_request(Installer &installer, const Request &request)
     return store(installer, name, add ? request.driver : nullptr, writes);
 }
 
-} // namespace setup
+} // namespace driver_setup

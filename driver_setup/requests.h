@@ -5,7 +5,7 @@
 #include "installer.h"
 #include "outcome.h"
 
-namespace setup {
+namespace driver_setup {
 
 // The texts are the setup's own: on Windows UTF-8 (wide_text_win.h), the caller's bytes elsewhere.
 struct Request
@@ -22,4 +22,4 @@ struct Request
 // Carries the request out through installer; the caller posts the outcome's error.
 Outcome handle_request(Installer &installer, const Request &request);
 
-} // namespace setup
+} // namespace driver_setup

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
-namespace setup {
+namespace driver_setup {
 
 namespace {
 
@@ -57,4 +57,4 @@ void keep_stdio_off_x_connections()
         open_if_closed(descriptor);
 }
 
-} // namespace setup
+} // namespace driver_setup

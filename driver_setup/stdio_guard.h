@@ -1,7 +1,7 @@
 // Keeps the process's standard streams out of the X connections that the toolkit opens.
 #pragma once
 
-namespace setup {
+namespace driver_setup {
 
 // A host may have closed descriptors 1 and 2 without flushing stdio (iodbcadm-gtk does when
 // its output is redirected); its X connection then took descriptor 1, and the first flush of
@@ -12,4 +12,4 @@ namespace setup {
 // on gets it.
 void keep_stdio_off_x_connections();
 
-} // namespace setup
+} // namespace driver_setup

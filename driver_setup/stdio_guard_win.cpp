@@ -1,8 +1,8 @@
 #include "stdio_guard.h"
 
-namespace setup {
+namespace driver_setup {
 
 // Windows draws through no server connection that a standard stream could reach.
 void keep_stdio_off_x_connections() {}
 
-} // namespace setup
+} // namespace driver_setup

@@ -90,7 +90,7 @@ QString attribute_error(const Options &options)
     text_rules::Attributes entries;
     for (const auto &[key, value] : options.attributes)
         entries.push_back({key.toStdString(), value.toStdString()});
-    const std::string why = setup::unstorable_entry(entries, longest_line);
+    const std::string why = odbc_ini::unstorable_entry(entries, longest_line);
     if (why.empty())
         return {};
     return QString::fromStdString(why) +

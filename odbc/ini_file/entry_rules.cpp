@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace setup {
+namespace odbc_ini {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string unstorable_entry(const text_rules::Attributes &entries, qsizetype lo
     return {};
 }
 
-} // namespace setup
+} // namespace odbc_ini
