@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace border_text {
 
 namespace {
 
@@ -239,4 +239,4 @@ FittedText fit_border_text(const QString &text, qsizetype cursor, BorderEncoding
     return {head.left(kept).toString() + tail.toString(), kept};
 }
 
-} // namespace platform
+} // namespace border_text

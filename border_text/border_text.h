@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace platform {
+namespace border_text {
 
 // How a text's bytes were read. The border is UTF-8, on Windows the process's ANSI code page (what
 // the installer's 8-bit functions speak, so that a typed € reaches the registry as €). Bytes that
@@ -53,4 +53,4 @@ struct FittedText
 FittedText fit_border_text(const QString &text, qsizetype cursor, BorderEncoding came_in,
                            qsizetype max_bytes);
 
-} // namespace platform
+} // namespace border_text

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-namespace platform::ansi_code_page {
+namespace border_text::ansi_code_page {
 
 std::optional<std::string> encode(std::u16string_view text)
 {
@@ -46,4 +46,4 @@ std::optional<std::u16string> decode(std::string_view bytes)
     return text;
 }
 
-} // namespace platform::ansi_code_page
+} // namespace border_text::ansi_code_page

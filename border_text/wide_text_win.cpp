@@ -81,7 +81,7 @@ std::optional<std::string> to_utf8(std::wstring_view text)
 
 std::optional<std::string> utf8_from_ansi(std::string_view bytes)
 {
-    const std::optional<std::u16string> text = platform::ansi_code_page::decode(bytes);
+    const std::optional<std::u16string> text = border_text::ansi_code_page::decode(bytes);
     if (!text)
         return std::nullopt;
     return to_utf8(wide(*text));
@@ -92,7 +92,7 @@ std::optional<std::string> ansi_from_utf8(std::string_view text)
     const std::optional<std::wstring> converted = from_utf8(text);
     if (!converted)
         return std::nullopt;
-    return platform::ansi_code_page::encode(units(*converted));
+    return border_text::ansi_code_page::encode(units(*converted));
 }
 
 std::string ansi_shown(std::string_view text)
@@ -102,7 +102,7 @@ std::string ansi_shown(std::string_view text)
     for (std::size_t at = 0; at < converted.size();) {
         const std::size_t count = std::max<std::size_t>(character_units(converted, at), 1);
         const std::optional<std::string> bytes =
-            platform::ansi_code_page::encode(units(converted).substr(at, count));
+            border_text::ansi_code_page::encode(units(converted).substr(at, count));
         shown += bytes ? *bytes : std::string("?");
         at += count;
     }
@@ -113,7 +113,7 @@ std::string first_character_outside_ansi(std::wstring_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t count = std::max<std::size_t>(character_units(text, at), 1);
-        if (!platform::ansi_code_page::encode(units(text).substr(at, count))) {
+        if (!border_text::ansi_code_page::encode(units(text).substr(at, count))) {
             const unsigned code = count == 2 ? 0x10000u + ((unsigned(text[at]) - 0xd800u) << 10) +
                                                    (unsigned(text[at + 1]) - 0xdc00u)
                                              : unsigned(text[at]);

@@ -34,16 +34,16 @@ const char *why_no_dialog()
             return no_widgets;
         if (QThread::currentThread() != host->thread())
             return wrong_thread;
-        if (!platform::platform_is_seen(QGuiApplication::platformName().toStdString()))
+        if (!toolkit::platform_is_seen(QGuiApplication::platformName().toStdString()))
             return unseen;
         return nullptr;
     }
     // Decided before the display: from a worker, no display would help.
-    if (!platform::on_main_thread())
+    if (!os::on_main_thread())
         return not_main_thread;
     // The platform Qt would start first decides, as in the extension; a modal dialog where
     // nobody sees it would never be answered, and the installer's call would never return.
-    const platform::QtPlatformChoice choice = platform::qt_platform_choice();
+    const toolkit::QtPlatformChoice choice = toolkit::qt_platform_choice();
     if (!choice.can_start)
         return no_display;
     if (!choice.seen)

@@ -19,7 +19,7 @@ qbzetext_complete_info_fn extension_entry()
         std::string path = self.dli_fname;
         path.erase(path.find_last_of('/') + 1);
         path += EXTENSION_FILE_NAME;
-        const auto library = platform::LibraryReference::load_for_process(path.c_str());
+        const auto library = os::LibraryReference::load_for_process(path.c_str());
         return reinterpret_cast<qbzetext_complete_info_fn>(library.symbol("complete_info"));
     }();
     return entry;

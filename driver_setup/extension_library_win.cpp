@@ -14,7 +14,7 @@ namespace driver_setup {
 qbzetext_complete_info_fn extension_entry()
 {
     static const qbzetext_complete_info_fn entry = []() -> qbzetext_complete_info_fn {
-        const std::wstring folder = platform::this_module_folder();
+        const std::wstring folder = os::this_module_folder();
         if (folder.empty())
             return nullptr;
         const std::wstring path = folder + L"\\" EXTENSION_FILE_NAME;

@@ -33,7 +33,7 @@ BOOL CALLBACK load_setup_library(PINIT_ONCE, PVOID, PVOID *)
     // Kept for the process, as the real setup pins itself: what it posts and the application
     // object it builds outlive the call.
     const auto library =
-        static_cast<HMODULE>(platform::load_library_beside_this_module(setup_library_name));
+        static_cast<HMODULE>(os::load_library_beside_this_module(setup_library_name));
     if (library) {
         real_config_dsn = exported<ConfigDsnFunction>(library, "ConfigDSN");
         real_config_dsn_wide = exported<ConfigDsnWideFunction>(library, "ConfigDSNW");
@@ -45,8 +45,8 @@ BOOL CALLBACK load_setup_library(PINIT_ONCE, PVOID, PVOID *)
 // Posted wide, so that a folder the ANSI code page lacks a character of is named whole.
 void post_cannot_load()
 {
-    static const std::wstring message = L"cannot load " + std::wstring(setup_library_name) +
-                                        L" from " + platform::this_module_folder();
+    static const std::wstring message =
+        L"cannot load " + std::wstring(setup_library_name) + L" from " + os::this_module_folder();
     SQLPostInstallerErrorW(ODBC_ERROR_REQUEST_FAILED, message.c_str());
 }
 

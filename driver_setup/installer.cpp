@@ -50,7 +50,7 @@ bool Installer::valid_name(const std::string &name) const
 
 bool Installer::exists_by_entry(const std::string &name) const
 {
-    const platform::AsciiKeyMatching ascii;
+    const odbc_installer::AsciiKeyMatching ascii;
     if (name.empty())
         return false;
     // A section's entry names, or the name's line: only whether there is any text matters.
@@ -80,7 +80,7 @@ std::string Installer::read_by_entry(const std::string &name, const char *entry,
                                      const char *default_value) const
 {
     use_mode();
-    return platform::OdbcInstaller(api_.get_profile_string, rules_)
+    return odbc_installer::OdbcInstaller(api_.get_profile_string, rules_)
         .read_odbc_ini(name.c_str(), entry, default_value);
 }
 #endif
@@ -88,7 +88,7 @@ std::string Installer::read_by_entry(const std::string &name, const char *entry,
 std::string Installer::read_entry(const std::string &section, const std::string &entry,
                                   const std::string &absent, std::size_t longest) const
 {
-    const platform::AsciiKeyMatching ascii;
+    const odbc_installer::AsciiKeyMatching ascii;
     // One byte more than the longest value expected, so that a longer one shows.
     std::vector<char> buffer(std::max<std::size_t>({longest, absent.size(), 255}) + 2, '\0');
     use_mode();
@@ -104,7 +104,7 @@ Installer::EntryReader Installer::reader_by_entry(const std::string &section,
     for (const Attribute &entry : entries)
         longest = std::max(longest, entry.value.size());
     return [this, section, longest](const std::string &entry) -> std::optional<std::string> {
-        const std::string absent = platform::fresh_profile_default();
+        const std::string absent = odbc_installer::fresh_profile_default();
         std::string read = read_entry(section, entry, absent, longest);
         if (read == absent)
             return std::nullopt;
@@ -129,7 +129,7 @@ std::string Installer::mismatch(const std::string &section, const Attributes &en
 
 std::string Installer::left_behind(const std::string &name) const
 {
-    const platform::AsciiKeyMatching ascii;
+    const odbc_installer::AsciiKeyMatching ascii;
     // A list of the section's entry names is never cached.
     std::array<char, 256> buffer{};
     use_mode();
@@ -137,7 +137,7 @@ std::string Installer::left_behind(const std::string &name) const
                                 odbc_ini_profile) > 0 &&
         buffer[0] != '\0')
         return "the installer still reads the section [" + shown(name) + "]";
-    const std::string absent = platform::fresh_profile_default();
+    const std::string absent = odbc_installer::fresh_profile_default();
     if (read_entry(data_sources_section, name, absent, 0) != absent)
         return "the installer still reads " + shown(name) + " in [" + data_sources_section + "]";
     return {};

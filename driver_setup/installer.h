@@ -69,7 +69,7 @@ public:
     // The file that this installer reads and writes in the request's mode.
     std::string profile_file() const;
     // Whose rules this installer reads its files by.
-    platform::ProfileRules profile_rules() const { return rules_; }
+    odbc_installer::ProfileRules profile_rules() const { return rules_; }
 
     // Stores a request's entries in one change of that file, read back through this installer.
     // With a driver (Add) the section is written afresh, Driver= first in the installer's own
@@ -133,7 +133,7 @@ private:
     std::string left_behind(const std::string &name) const;
 
     Api api_;
-    platform::ProfileRules rules_;
+    odbc_installer::ProfileRules rules_;
     UWORD entry_mode_ = ODBC_BOTH_DSN;
     UWORD mode_ = ODBC_USER_DSN;
 };

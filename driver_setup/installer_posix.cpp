@@ -54,12 +54,12 @@ bool resolve_all(void *handle, Installer::Api &api)
 constexpr std::array<const char *, 2> installer_libraries{"libodbcinst.so.2", "libiodbcinst.so.2"};
 
 // Which installer a function belongs to decides where it looks for its files.
-platform::ProfileRules rules_of(const void *function)
+odbc_installer::ProfileRules rules_of(const void *function)
 {
     Dl_info library{};
     const bool iodbc = dladdr(function, &library) && library.dli_fname &&
                        std::strstr(library.dli_fname, "libiodbcinst");
-    return iodbc ? platform::ProfileRules::iodbc : platform::ProfileRules::unixodbc;
+    return iodbc ? odbc_installer::ProfileRules::iodbc : odbc_installer::ProfileRules::unixodbc;
 }
 
 constexpr char message_prefix[] = "Quillbay ZET setup: ";
@@ -108,9 +108,10 @@ Outcome outcome_of(const odbc_ini::WriteResult &result)
 }
 
 // How the installer's reader parses odbc.ini, which every edit must follow.
-ini::Dialect dialect_of(platform::ProfileRules rules)
+ini::Dialect dialect_of(odbc_installer::ProfileRules rules)
 {
-    return rules == platform::ProfileRules::iodbc ? ini::Dialect::iodbc : ini::Dialect::unixodbc;
+    return rules == odbc_installer::ProfileRules::iodbc ? ini::Dialect::iodbc
+                                                        : ini::Dialect::unixodbc;
 }
 
 } // namespace
@@ -145,18 +146,18 @@ Installer::Installer(const Api &api)
 
 std::string Installer::profile_file() const
 {
-    return platform::odbc_ini_file_written(rules_, mode_ == ODBC_SYSTEM_DSN);
+    return odbc_installer::odbc_ini_file_written(rules_, mode_ == ODBC_SYSTEM_DSN);
 }
 
 std::string Installer::driver_entry(const char *driver) const
 {
-    if (rules_ != platform::ProfileRules::iodbc)
+    if (rules_ != odbc_installer::ProfileRules::iodbc)
         return driver;
     // iODBC writes the driver's file: Driver= of its section in the user's odbcinst.ini, else in
     // the system's, as mode BOTH reads it.
     std::array<char, 4096> buffer{};
     api_.set_config_mode(ODBC_BOTH_DSN);
-    const platform::AsciiKeyMatching ascii;
+    const odbc_installer::AsciiKeyMatching ascii;
     api_.get_profile_string(driver, "Driver", "", buffer.data(), int(buffer.size()),
                             "odbcinst.ini");
     return buffer.data();
@@ -209,10 +210,10 @@ Installer::Stored Installer::stored_once_settled(const std::string &name) const
 std::optional<std::vector<ini::EntryValues>>
 Installer::sections_in_one_parse(const std::vector<std::string> &sections) const
 {
-    const platform::AsciiKeyMatching ascii;
+    const odbc_installer::AsciiKeyMatching ascii;
     const QByteArray file = bytes(profile_file());
     std::vector<ini::EntryValues> result;
-    if (rules_ == platform::ProfileRules::unixodbc) {
+    if (rules_ == odbc_installer::ProfileRules::unixodbc) {
         // The reader found beside another installer's functions is not this one's.
         if (!api_.ini_reader)
             return std::nullopt;
@@ -278,7 +279,7 @@ Outcome Installer::store(const std::string &name, const char *driver,
         if (driver_value.empty())
             return failure(ODBC_ERROR_INVALID_NAME, unknown_driver);
         written.insert(written.begin(), {"Driver", driver_value});
-        if (rules_ == platform::ProfileRules::iodbc)
+        if (rules_ == odbc_installer::ProfileRules::iodbc)
             listed.push_back({name, driver});
     }
     const ini::Entries section_entries = last_of_each(written);

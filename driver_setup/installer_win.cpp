@@ -52,7 +52,7 @@ std::unique_ptr<Installer> Installer::calling(void *)
     return std::make_unique<Installer>(api);
 }
 
-Installer::Installer(const Api &api) : api_(api), rules_(platform::ProfileRules::registry)
+Installer::Installer(const Api &api) : api_(api), rules_(odbc_installer::ProfileRules::registry)
 {
     api_.get_config_mode(&entry_mode_);
 }

@@ -71,7 +71,7 @@ std::optional<std::string> ask_data_source_name(const std::string &initial, cons
         std::max(130, caption->fontMetrics().horizontalAdvance(caption->text()) + 6);
     caption->setGeometry(12, 16, caption_width, 24);
     // As given: a name cut to fit would be another data source's.
-    auto *name = new QLineEdit(platform::read_border_text(initial.c_str()).text, &prompt);
+    auto *name = new QLineEdit(border_text::read_border_text(initial.c_str()).text, &prompt);
     name->setObjectName(QStringLiteral("dsn_name"));
     name->setGeometry(16 + caption_width, 16, 352 - caption_width, 24);
     name->setToolTip(QCoreApplication::translate(
@@ -88,7 +88,7 @@ std::optional<std::string> ask_data_source_name(const std::string &initial, cons
     auto *cancel = new QPushButton(QCoreApplication::translate("NamePrompt", "Cancel"), &prompt);
     cancel->setGeometry(280, 108, 88, 26);
 
-    const auto chosen = [&] { return platform::to_border_text(name->text()).toStdString(); };
+    const auto chosen = [&] { return border_text::to_border_text(name->text()).toStdString(); };
     // An empty field is not yet a mistake: its message waits for OK.
     const auto show_verdict = [&] {
         const NameVerdict verdict = judge(chosen());

@@ -14,7 +14,7 @@ std::string why_files_unusable(const Installer &installer)
 {
     // A link another user planted is refused before the installer reads through it: unixODBC's
     // reader opens the file to create it, where the link leads.
-    std::vector<std::string> files = platform::odbc_ini_files(installer.profile_rules());
+    std::vector<std::string> files = odbc_installer::odbc_ini_files(installer.profile_rules());
     files.push_back(installer.profile_file());
     for (const std::string &file : files) {
         QString error;
@@ -23,7 +23,7 @@ std::string why_files_unusable(const Installer &installer)
         if (refused)
             return error.toStdString();
     }
-    const std::string fault = platform::odbc_ini_files_fault(installer.profile_rules());
+    const std::string fault = odbc_installer::odbc_ini_files_fault(installer.profile_rules());
     return fault.empty() ? fault : fault + ", an odbc.ini file the installer would read";
 }
 

@@ -103,7 +103,7 @@ NameVerdict judge_name(const Installer &installer, const std::string &name)
 // unixODBC's reader cuts long lines; iODBC's reads any length.
 qsizetype longest_line(const Installer &installer)
 {
-    return installer.profile_rules() == platform::ProfileRules::unixodbc
+    return installer.profile_rules() == odbc_installer::ProfileRules::unixodbc
                ? odbc_ini::unixodbc_longest_line
                : odbc_ini::any_length;
 }

@@ -64,6 +64,6 @@ ExtensionLibrary::~ExtensionLibrary()
 // The installation is one folder: the extension lies beside the program.
 QString ExtensionLibrary::default_path()
 {
-    return QDir::toNativeSeparators(QString::fromStdWString(platform::this_module_folder()) +
+    return QDir::toNativeSeparators(QString::fromStdWString(os::this_module_folder()) +
                                     QStringLiteral("/" EXTENSION_FILE_NAME));
 }

@@ -165,7 +165,7 @@ int set_up(int argc, char **argv, const Options &options, const ExtensionLibrary
 {
     if (options.offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const platform::QtPlatformChoice platform = platform::qt_platform_choice();
+    const toolkit::QtPlatformChoice platform = toolkit::qt_platform_choice();
     if (!platform.can_start) {
         // Where Qt would take a platform and then fail, name it: the variables that chose it
         // are then the ones to look at.

@@ -51,7 +51,7 @@ QByteArray user_odbc_ini()
 QString read_back_error(const QByteArray &data_source, const ini::Entries &entries)
 {
     // The installer's reader and strcasecmp match names by the thread's locale.
-    const platform::AsciiKeyMatching ascii;
+    const odbc_installer::AsciiKeyMatching ascii;
     InstallerIniReader::Functions linked;
     linked.open = iniOpen;
     linked.close = iniClose;

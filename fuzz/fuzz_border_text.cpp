@@ -23,8 +23,8 @@ void read_and_write_back(const uint8_t *data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     const char *text = bytes.c_str(); // up to the first NUL, as at the border
-    const platform::BorderText read = platform::read_border_text(text);
-    const QByteArray back = platform::to_border_text(read.text);
+    const border_text::BorderText read = border_text::read_border_text(text);
+    const QByteArray back = border_text::to_border_text(read.text);
 
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -34,8 +34,8 @@ void read_and_write_back(const uint8_t *data, size_t size)
     check(!read.text.contains(QChar::ReplacementCharacter) ||
           strict.contains(QChar::ReplacementCharacter));
     check(!read.text.isNull() && !back.isNull());
-    check(platform::to_border_text(read.text, read.encoding) == QByteArray(text));
-    check(platform::border_size(read.text, read.encoding) == qsizetype(qstrlen(text)));
+    check(border_text::to_border_text(read.text, read.encoding) == QByteArray(text));
+    check(border_text::border_size(read.text, read.encoding) == qsizetype(qstrlen(text)));
 }
 
 void cut_to_limit(const uint8_t *data, size_t size)
@@ -44,22 +44,23 @@ void cut_to_limit(const uint8_t *data, size_t size)
         return;
     const qsizetype max_bytes = data[0];
     const auto came_in =
-        data[1] & 1 ? platform::BorderEncoding::latin1 : platform::BorderEncoding::utf8;
+        data[1] & 1 ? border_text::BorderEncoding::latin1 : border_text::BorderEncoding::utf8;
     const QString text(reinterpret_cast<const QChar *>(data + 2), qsizetype((size - 2) / 2));
     const qsizetype cursor = text.isEmpty() ? 0 : (data[1] >> 1) % (text.size() + 1);
 
-    const platform::FittedText fitted = platform::fit_border_text(text, cursor, came_in, max_bytes);
-    const qsizetype fitted_size = platform::border_size(fitted.text, came_in);
+    const border_text::FittedText fitted =
+        border_text::fit_border_text(text, cursor, came_in, max_bytes);
+    const qsizetype fitted_size = border_text::border_size(fitted.text, came_in);
     check(fitted_size >= 0 && fitted_size <= max_bytes);
-    check(platform::to_border_text(fitted.text, came_in).size() == fitted_size);
+    check(border_text::to_border_text(fitted.text, came_in).size() == fitted_size);
     const QString kept = text.left(fitted.cursor);
     check(fitted.cursor <= cursor || fitted.text == kept);
     check(fitted.text == kept + text.mid(cursor) || fitted.text == kept);
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     clusters.setPosition(fitted.cursor);
     check(fitted.text == text || clusters.isAtBoundary());
-    if (platform::border_size(text, came_in) >= 0 &&
-        platform::border_size(text, came_in) <= max_bytes)
+    if (border_text::border_size(text, came_in) >= 0 &&
+        border_text::border_size(text, came_in) <= max_bytes)
         check(fitted.text == text && fitted.cursor == cursor);
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <unistd.h>
 
-namespace platform {
+namespace os {
 
 std::string current_directory()
 {
@@ -13,4 +13,4 @@ std::string current_directory()
     return buffer.data();
 }
 
-} // namespace platform
+} // namespace os

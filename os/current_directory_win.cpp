@@ -6,7 +6,7 @@
 #include <string_view>
 #include <windows.h>
 
-namespace platform {
+namespace os {
 
 std::string current_directory()
 {
@@ -21,11 +21,11 @@ std::string current_directory()
     const DWORD units = GetCurrentDirectoryW(DWORD(wide.size()), wide.data());
     if (units == 0 || units >= wide.size())
         return {};
-    const std::optional<std::string> exact = ansi_code_page::encode(
+    const std::optional<std::string> exact = border_text::ansi_code_page::encode(
         std::u16string_view(reinterpret_cast<const char16_t *>(wide.data()), units));
     if (!exact || *exact != buffer.data())
         return {};
     return buffer.data();
 }
 
-} // namespace platform
+} // namespace os

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace platform {
+namespace os {
 
 // TMPDIR where it names a directory, as the C library's own temporary files have it, else /tmp;
 // as given, in its own bytes. The Windows default, the drive root "c:\", is only a relative file
@@ -20,4 +20,4 @@ std::string default_working_path()
     return "/tmp";
 }
 
-} // namespace platform
+} // namespace os

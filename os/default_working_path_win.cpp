@@ -1,10 +1,10 @@
 #include "default_working_path.h"
 
-namespace platform {
+namespace os {
 
 std::string default_working_path()
 {
     return "c:\\";
 }
 
-} // namespace platform
+} // namespace os

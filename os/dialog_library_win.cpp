@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -47,4 +47,4 @@ void *dialog_library_symbol(const char *name)
     return reinterpret_cast<void *>(GetProcAddress(dialog_library, name));
 }
 
-} // namespace platform
+} // namespace os

@@ -3,7 +3,7 @@
 // the first call.
 #pragma once
 
-namespace platform {
+namespace os {
 
 // The file name of the half that holds the dialog, beside qbzetext.dll.
 inline constexpr wchar_t dialog_library_name[] = L"qbzetext_dialog.dll";
@@ -19,4 +19,4 @@ void *dialog_library_symbol(const char *name);
 // loaded; the caller keeps the reference it takes.
 void *load_library_beside_this_module(const wchar_t *file_name);
 
-} // namespace platform
+} // namespace os

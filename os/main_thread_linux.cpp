@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace platform {
+namespace os {
 
 // The main thread's id is the process id.
 bool on_main_thread()
@@ -10,4 +10,4 @@ bool on_main_thread()
     return gettid() == getpid();
 }
 
-} // namespace platform
+} // namespace os

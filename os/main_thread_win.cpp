@@ -4,7 +4,7 @@
 
 #include <tlhelp32.h>
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -47,4 +47,4 @@ bool on_main_thread()
     return GetCurrentThreadId() == first_thread_id();
 }
 
-} // namespace platform
+} // namespace os

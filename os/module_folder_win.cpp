@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::wstring loaded_module_folder(const wchar_t *module_name)
     return folder_of(module);
 }
 
-} // namespace platform
+} // namespace os

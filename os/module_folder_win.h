@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace os {
 
 // The folder without a trailing separator, as a full path; empty when Windows cannot say.
 std::wstring this_module_folder();
@@ -12,4 +12,4 @@ std::wstring this_module_folder();
 // The folder of a module the process has loaded, by name; empty when it is not loaded.
 std::wstring loaded_module_folder(const wchar_t *module_name);
 
-} // namespace platform
+} // namespace os

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace os {
 
 LibraryReference::~LibraryReference()
 {
@@ -25,4 +25,4 @@ LibraryReference &LibraryReference::operator=(LibraryReference &&other) noexcept
     return *this;
 }
 
-} // namespace platform
+} // namespace os

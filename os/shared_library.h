@@ -1,7 +1,7 @@
 // Dynamic libraries found or loaded at run time.
 #pragma once
 
-namespace platform {
+namespace os {
 
 // One reference to a loaded dynamic library, given up with the object. A library loaded for the
 // process stays loaded all the same; one the host loaded stays as long as the host keeps it.
@@ -34,4 +34,4 @@ private:
     void *handle_ = nullptr;
 };
 
-} // namespace platform
+} // namespace os

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace os {
 
 LibraryReference LibraryReference::already_loaded(const char *file_name)
 {
@@ -29,4 +29,4 @@ void *LibraryReference::symbol(const char *name) const
     return handle_ ? dlsym(handle_, name) : nullptr;
 }
 
-} // namespace platform
+} // namespace os

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace os {
 
 LibraryReference LibraryReference::already_loaded(const char *file_name)
 {
@@ -40,4 +40,4 @@ void *LibraryReference::symbol(const char *name) const
     return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
 
-} // namespace platform
+} // namespace os

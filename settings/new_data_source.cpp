@@ -21,8 +21,8 @@ std::string whole_or_empty(std::string path)
 
 Texts new_data_source_texts()
 {
-    const std::string directory = whole_or_empty(platform::current_directory());
-    const std::string working_path = whole_or_empty(platform::default_working_path());
+    const std::string directory = whole_or_empty(os::current_directory());
+    const std::string working_path = whole_or_empty(os::default_working_path());
     return {directory,
             directory,
             working_path,

@@ -26,7 +26,7 @@
 #include <climits>
 #include <cstring>
 
-using platform::BorderEncoding;
+using border_text::BorderEncoding;
 using settings::Paths;
 using FieldEdit = std::function<void(QLineEdit *)>;
 Q_DECLARE_METATYPE(Paths)
@@ -173,22 +173,22 @@ void Core::border_text()
     QFETCH(BorderEncoding, encoding);
     QFETCH(QByteArray, utf8_back);
 
-    const platform::BorderText read = platform::read_border_text(bytes.constData());
+    const border_text::BorderText read = border_text::read_border_text(bytes.constData());
     QCOMPARE(read.text, text);
     QCOMPARE(read.encoding, encoding);
     QVERIFY(!read.text.isNull());
     QVERIFY(!read.text.contains(QChar::ReplacementCharacter));
     // In the encoding it came in, every text goes back to its bytes.
-    QCOMPARE(platform::to_border_text(read.text, read.encoding), bytes);
-    QCOMPARE(platform::to_border_text(read.text), utf8_back);
-    QCOMPARE(platform::border_size(read.text, read.encoding), bytes.size());
+    QCOMPARE(border_text::to_border_text(read.text, read.encoding), bytes);
+    QCOMPARE(border_text::to_border_text(read.text), utf8_back);
+    QCOMPARE(border_text::border_size(read.text, read.encoding), bytes.size());
 }
 
 void Core::null_stays_null()
 {
-    QVERIFY(platform::read_border_text(nullptr).text.isNull());
-    QVERIFY(platform::to_border_text(QString()).isNull());
-    QVERIFY(!platform::to_border_text(QString("")).isNull());
+    QVERIFY(border_text::read_border_text(nullptr).text.isNull());
+    QVERIFY(border_text::to_border_text(QString()).isNull());
+    QVERIFY(!border_text::to_border_text(QString("")).isNull());
 }
 
 void Core::written_encoding_data()
@@ -223,8 +223,8 @@ void Core::written_encoding()
     QFETCH(QByteArray, bytes);
     QFETCH(int, size);
 
-    QCOMPARE(platform::to_border_text(text, came_in), bytes);
-    QCOMPARE(platform::border_size(text, came_in), qsizetype(size));
+    QCOMPARE(border_text::to_border_text(text, came_in), bytes);
+    QCOMPARE(border_text::border_size(text, came_in), qsizetype(size));
 }
 
 void Core::fit_border_text_data()
@@ -274,10 +274,10 @@ void Core::fit_border_text()
     QFETCH(QString, fitted);
     QFETCH(int, fitted_cursor);
 
-    const platform::FittedText result = platform::fit_border_text(text, cursor, came_in, 128);
+    const border_text::FittedText result = border_text::fit_border_text(text, cursor, came_in, 128);
     QCOMPARE(result.text, fitted);
     QCOMPARE(result.cursor, qsizetype(fitted_cursor));
-    const qsizetype size = platform::border_size(result.text, came_in);
+    const qsizetype size = border_text::border_size(result.text, came_in);
     QVERIFY(size >= 0 && size <= 128);
 }
 
@@ -402,8 +402,8 @@ void Core::field_bytes()
 
 void Core::missing_installer_library()
 {
-    const platform::OdbcInstaller missing(
-        {{"libqbzetext-no-such-installer.so.2", platform::ProfileRules::unixodbc}});
+    const odbc_installer::OdbcInstaller missing(
+        {{"libqbzetext-no-such-installer.so.2", odbc_installer::ProfileRules::unixodbc}});
     QVERIFY(!missing.available());
     QCOMPARE(missing.read_odbc_ini("any", "sort_mem_size", "4"), std::string("4"));
     QCOMPARE(missing.read_odbc_ini("any", "schema_path", ""), std::string());
@@ -428,9 +428,9 @@ void Core::installer_reads_the_profile()
     qputenv("ODBCINI", QFile::encodeName(file.fileName()));
     qputenv("ODBCSYSINI", QFile::encodeName(profiles.path()));
 
-    const platform::OdbcInstaller installer(
-        {{"libqbzetext-no-such-installer.so.2", platform::ProfileRules::unixodbc},
-         {"libodbcinst.so.2", platform::ProfileRules::unixodbc}});
+    const odbc_installer::OdbcInstaller installer(
+        {{"libqbzetext-no-such-installer.so.2", odbc_installer::ProfileRules::unixodbc},
+         {"libodbcinst.so.2", odbc_installer::ProfileRules::unixodbc}});
     QVERIFY(installer.available());
     QCOMPARE(installer.read_odbc_ini("core", "sort_mem_size", "4"), std::string("96"));
     QCOMPARE(installer.read_odbc_ini("core", "rs_mem_size", "512"), std::string("512"));
@@ -457,8 +457,8 @@ void Core::loading_data()
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QList<int>>("numbers");
 
-    const QString here = QString::fromStdString(platform::current_directory());
-    const QString working = QString::fromStdString(platform::default_working_path());
+    const QString here = QString::fromStdString(os::current_directory());
+    const QString working = QString::fromStdString(os::default_working_path());
     QTest::newRow("new data source: nothing read")
         << Attributes{{"schema_path", "/ignored"}, {"sort_mem_size", "64"}}
         << QStringList{here, here, working, working, working} << QList<int>{4, 512};
@@ -489,8 +489,8 @@ void Core::loading()
     file.close();
     qputenv("ODBCINI", QFile::encodeName(file.fileName()));
     qputenv("ODBCSYSINI", QFile::encodeName(profiles.path()));
-    const platform::OdbcInstaller installer(
-        {{"libodbcinst.so.2", platform::ProfileRules::unixodbc}});
+    const odbc_installer::OdbcInstaller installer(
+        {{"libodbcinst.so.2", odbc_installer::ProfileRules::unixodbc}});
     QVERIFY(installer.available());
 
     const AttributeList list(attributes);

@@ -59,7 +59,7 @@ void PlatformPlugins::lookup()
     QFETCH(bool, found);
 
     if (files.isEmpty()) {
-        QCOMPARE(platform::has_platform_plugin(key, platform::platform_plugin_folders()), found);
+        QCOMPARE(toolkit::has_platform_plugin(key, toolkit::platform_plugin_folders()), found);
         return;
     }
     QTemporaryDir folder;
@@ -75,14 +75,14 @@ void PlatformPlugins::lookup()
             QVERIFY2(QFile::copy(source, folder.filePath(name)), qPrintable(source));
         }
     }
-    QCOMPARE(platform::has_platform_plugin(key, {folder.path()}), found);
+    QCOMPARE(toolkit::has_platform_plugin(key, {folder.path()}), found);
 }
 
 void PlatformPlugins::folders_in_qt_order()
 {
     qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", "/chosen");
     qputenv("QT_PLUGIN_PATH", "/first::/second");
-    const QStringList folders = platform::platform_plugin_folders();
+    const QStringList folders = toolkit::platform_plugin_folders();
     qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
     qunsetenv("QT_PLUGIN_PATH");
     const QString program_folder = QCoreApplication::applicationDirPath();
@@ -129,10 +129,10 @@ void PlatformPlugins::loads()
     const bool direct = variable == "QT_QPA_PLATFORM_PLUGIN_PATH";
     qputenv(variable.constData(),
             QFile::encodeName(direct ? folder.filePath("platforms") : folder.path()));
-    const QStringList folders = platform::platform_plugin_folders();
-    const bool loaded = platform::platform_plugin_loads("xcb", folders);
+    const QStringList folders = toolkit::platform_plugin_folders();
+    const bool loaded = toolkit::platform_plugin_loads("xcb", folders);
     qunsetenv(variable.constData());
-    QVERIFY(platform::has_platform_plugin("xcb", {folders.first()}));
+    QVERIFY(toolkit::has_platform_plugin("xcb", {folders.first()}));
     QCOMPARE(loaded, loads);
 }
 
@@ -156,7 +156,7 @@ void PlatformPlugins::reading_qt_qpa_platform()
     QFETCH(QByteArray, value);
     QFETCH(QStringList, platforms);
     QStringList read;
-    for (const std::string &name : platform::requested_platforms(value.toStdString()))
+    for (const std::string &name : toolkit::requested_platforms(value.toStdString()))
         read << QString::fromStdString(name);
     QCOMPARE(read, platforms);
 }

@@ -50,7 +50,7 @@ void ToolkitStart::host_handler_hears_the_rest()
     QVERIFY(!QCoreApplication::instance());
 
     // Asked first, so that what the host hears next comes from the object's start alone.
-    const platform::QtPlatformChoice choice = platform::qt_platform_choice();
+    const toolkit::QtPlatformChoice choice = toolkit::qt_platform_choice();
     QVERIFY(choice.can_start);
     qInstallMessageHandler(host_handler);
     QVERIFY(ensure_widget_application(choice));

@@ -122,25 +122,25 @@ bool application_to_build()
 bool ensure_widget_application()
 {
     // The platform is asked only where the object is still to be built, and after the thread.
-    if (application_to_build() && platform::on_main_thread())
-        return ensure_widget_application(platform::qt_platform_choice());
-    return ensure_widget_application(platform::QtPlatformChoice{});
+    if (application_to_build() && os::on_main_thread())
+        return ensure_widget_application(toolkit::qt_platform_choice());
+    return ensure_widget_application(toolkit::QtPlatformChoice{});
 }
 
-bool ensure_widget_application(const platform::QtPlatformChoice &choice)
+bool ensure_widget_application(const toolkit::QtPlatformChoice &choice)
 {
     if (application_to_build()) {
         // Qt wants its application object on the main thread; one built on another would also
         // go with that thread's end. This is decided before anything of Qt runs on the thread.
-        if (!platform::on_main_thread() || !choice.can_start)
+        if (!os::on_main_thread() || !choice.can_start)
             return false;
         app_built = true;
-        if (platform::gtk2_loaded())
+        if (toolkit::gtk2_loaded())
             keep_gtk3_out();
         const HostCLocale host_locale;
 #ifdef _WIN32
         // Qt looks for plugins beside the host's program; this DLL's travel with it.
-        QCoreApplication::addLibraryPath(QString::fromStdWString(platform::this_module_folder()));
+        QCoreApplication::addLibraryPath(QString::fromStdWString(os::this_module_folder()));
 #endif
         const QuietToolkitStart quiet;
         owned_application = std::make_unique<QApplication>(app_argc, app_argv);

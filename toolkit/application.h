@@ -12,7 +12,7 @@ bool ensure_widget_application();
 
 // The same where the caller has already asked which platform Qt would start, so that the
 // display is not probed twice.
-bool ensure_widget_application(const platform::QtPlatformChoice &choice);
+bool ensure_widget_application(const toolkit::QtPlatformChoice &choice);
 
 // Qt's notice, as its application object starts, that XDG_RUNTIME_DIR is unset (as for root, and
 // under su or setpriv) and where it puts its runtime folder instead: nothing a user could act on.

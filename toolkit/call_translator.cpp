@@ -37,7 +37,7 @@ bool load_catalogue(QTranslator &translator, const QStringList &languages, const
 QString qt_catalogue_folder()
 {
 #ifdef Q_OS_WIN
-    return QDir(QString::fromStdWString(platform::this_module_folder()))
+    return QDir(QString::fromStdWString(os::this_module_folder()))
         .filePath(QStringLiteral("translations"));
 #else
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -21,7 +21,7 @@ BorderField *BorderField::of(const QLineEdit *field)
 
 void BorderField::load(QLineEdit *field, const char *bytes)
 {
-    const platform::BorderText read = platform::read_border_text(bytes);
+    const border_text::BorderText read = border_text::read_border_text(bytes);
     BorderField *border = of(field);
     if (!border) {
         field->setText(read.text);
@@ -54,7 +54,7 @@ void BorderField::show_note_while_untouched(QLineEdit *field)
 void BorderField::set_text(QLineEdit *field, const QString &text)
 {
     if (BorderField *border = of(field)) {
-        border->came_in_ = platform::native_border_encoding;
+        border->came_in_ = border_text::native_border_encoding;
         border->loaded_text_.clear();
         border->loaded_bytes_.clear();
     }
@@ -66,17 +66,18 @@ QByteArray BorderField::bytes(const QLineEdit *field)
     const QString text = field->text();
     const BorderField *border = of(field);
     if (!border)
-        return platform::to_border_text(text);
+        return border_text::to_border_text(text);
     if (!text.isNull() && !border->loaded_text_.isNull() && text == border->loaded_text_)
         return border->loaded_bytes_;
-    return platform::to_border_text(text, border->came_in_);
+    return border_text::to_border_text(text, border->came_in_);
 }
 
 QValidator::State BorderField::validate(QString &input, int &pos) const
 {
     // The line edit hands every change here, setText's too, with the cursor after what was
     // inserted; a text changed here is what the field then holds.
-    const platform::FittedText fitted = platform::fit_border_text(input, pos, came_in_, max_bytes_);
+    const border_text::FittedText fitted =
+        border_text::fit_border_text(input, pos, came_in_, max_bytes_);
     if (fitted.text.size() != input.size()) {
         input = fitted.text;
         pos = static_cast<int>(fitted.cursor);

@@ -45,5 +45,5 @@ private:
     QString loaded_text_;
     QByteArray loaded_bytes_;
     QAction *cut_note_ = nullptr;
-    platform::BorderEncoding came_in_ = platform::native_border_encoding;
+    border_text::BorderEncoding came_in_ = border_text::native_border_encoding;
 };

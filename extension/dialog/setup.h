@@ -17,7 +17,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
-namespace platform {
+namespace odbc_installer {
 class OdbcInstaller;
 }
 
@@ -31,7 +31,7 @@ public:
     // Fills the seven setting widgets from the host's attribute list, ODBC.INI or the defaults
     // (settings/loading.h), read through the platform's installer or the one given.
     void load_settings(qbsupp_list *attribute_list);
-    void load_settings(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer);
+    void load_settings(qbsupp_list *attribute_list, const odbc_installer::OdbcInstaller &installer);
 
 private slots:
     void about();

@@ -34,10 +34,11 @@ int displayed_number(const QSpinBox *spin)
 
 void Setup::load_settings(qbsupp_list *attribute_list)
 {
-    load_settings(attribute_list, platform::OdbcInstaller::system());
+    load_settings(attribute_list, odbc_installer::OdbcInstaller::system());
 }
 
-void Setup::load_settings(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer)
+void Setup::load_settings(qbsupp_list *attribute_list,
+                          const odbc_installer::OdbcInstaller &installer)
 {
     const settings::Values values = settings::load(attribute_list, installer);
     for (std::size_t row = 0; row < path_fields_.size(); ++row)

@@ -7,8 +7,8 @@
 
 std::int32_t run_setup(void *attribute_list, const std::uint32_t *host_record)
 {
-    const auto complete_info = reinterpret_cast<qbzetext_complete_info_fn>(
-        platform::dialog_library_symbol("complete_info"));
+    const auto complete_info =
+        reinterpret_cast<qbzetext_complete_info_fn>(os::dialog_library_symbol("complete_info"));
     if (!complete_info)
         return QBZETEXT_NOTHING_APPENDED;
     return complete_info(attribute_list, nullptr, nullptr, nullptr, host_record);

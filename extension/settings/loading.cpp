@@ -11,7 +11,7 @@ namespace settings {
 namespace {
 
 std::string existing_value(qbsupp_list *attribute_list, const char *section, const Setting &setting,
-                           const platform::OdbcInstaller &installer)
+                           const odbc_installer::OdbcInstaller &installer)
 {
     if (const char *value = get_attribute_value(attribute_list, setting.key_read))
         return value;
@@ -20,7 +20,7 @@ std::string existing_value(qbsupp_list *attribute_list, const char *section, con
 
 } // namespace
 
-Values load(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer)
+Values load(qbsupp_list *attribute_list, const odbc_installer::OdbcInstaller &installer)
 {
     Values values;
     const char *section = get_attribute_value(attribute_list, data_source_key);

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-namespace platform {
+namespace odbc_installer {
 class OdbcInstaller;
 }
 
@@ -29,6 +29,6 @@ struct Values
 // field holds), and reads of nothing else. With one, each setting
 // comes from the attribute list (an empty entry too), else from the section that the entry
 // names, read through installer, else from its default for an existing data source.
-Values load(qbsupp_list *attribute_list, const platform::OdbcInstaller &installer);
+Values load(qbsupp_list *attribute_list, const odbc_installer::OdbcInstaller &installer);
 
 } // namespace settings

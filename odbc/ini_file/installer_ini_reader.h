@@ -42,7 +42,7 @@ public:
     // What SQLGetPrivateProfileString gives for each entry of the first section called section
     // (names compared without regard to ASCII case), in one pass over it; nothing when the file
     // has no such section, even where a later one of the same name has entries. Call it in the
-    // C locale (platform::AsciiKeyMatching).
+    // C locale (odbc_installer::AsciiKeyMatching).
     std::optional<ini::EntryValues> section(const QByteArray &section) const;
 
 private:

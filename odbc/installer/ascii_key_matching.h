@@ -7,7 +7,7 @@
 #include <locale.h>
 #endif
 
-namespace platform {
+namespace odbc_installer {
 
 // For its lifetime the calling thread compares in the C locale; the host's locale, and that of
 // every other thread, stay as they are. On Windows the registry matches names itself.
@@ -25,4 +25,4 @@ private:
 #endif
 };
 
-} // namespace platform
+} // namespace odbc_installer

@@ -1,6 +1,6 @@
 #include "ascii_key_matching.h"
 
-namespace platform {
+namespace odbc_installer {
 
 namespace {
 
@@ -25,4 +25,4 @@ AsciiKeyMatching::~AsciiKeyMatching()
         uselocale(previous_);
 }
 
-} // namespace platform
+} // namespace odbc_installer

@@ -1,8 +1,8 @@
 #include "ascii_key_matching.h"
 
-namespace platform {
+namespace odbc_installer {
 
 AsciiKeyMatching::AsciiKeyMatching() = default;
 AsciiKeyMatching::~AsciiKeyMatching() = default;
 
-} // namespace platform
+} // namespace odbc_installer

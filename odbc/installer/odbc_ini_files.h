@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace odbc_installer {
 
 // How an installer library finds the ODBC.INI profile.
 enum class ProfileRules {
@@ -32,4 +32,4 @@ std::string odbc_ini_files_fault(ProfileRules rules);
 // user's file, an empty odbc.ini where there was none. (Windows: always.)
 bool odbc_ini_files_worth_reading(ProfileRules rules);
 
-} // namespace platform
+} // namespace odbc_installer

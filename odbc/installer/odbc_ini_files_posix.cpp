@@ -11,7 +11,7 @@
 #include <cstring>
 #include <optional>
 
-namespace platform {
+namespace odbc_installer {
 
 namespace {
 
@@ -187,4 +187,4 @@ bool odbc_ini_files_worth_reading(ProfileRules rules)
     return any && fault_of(files, rules).empty();
 }
 
-} // namespace platform
+} // namespace odbc_installer

@@ -1,6 +1,6 @@
 #include "odbc_ini_files.h"
 
-namespace platform {
+namespace odbc_installer {
 
 // odbccp32.dll keeps ODBC.INI in the registry: there is no file to check.
 std::vector<std::string> odbc_ini_files(ProfileRules)
@@ -18,4 +18,4 @@ bool odbc_ini_files_worth_reading(ProfileRules)
     return true;
 }
 
-} // namespace platform
+} // namespace odbc_installer

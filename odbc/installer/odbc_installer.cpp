@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace odbc_installer {
 
 namespace {
 
@@ -87,22 +87,24 @@ void OdbcInstaller::choose(const std::vector<InstallerLibrary> &candidates) cons
     // The host's own installer: one that is loaded, and not because this process loaded it.
     for (const auto &candidate : candidates)
         if (candidate.file_name != loaded_here() &&
-            use(LibraryReference::already_loaded(candidate.file_name.c_str()), candidate.rules))
+            use(os::LibraryReference::already_loaded(candidate.file_name.c_str()), candidate.rules))
             return;
     // None: the one loaded here before, else the first that loads.
     for (const auto &candidate : candidates)
         if (candidate.file_name == loaded_here() &&
-            use(LibraryReference::load_for_process(candidate.file_name.c_str()), candidate.rules))
+            use(os::LibraryReference::load_for_process(candidate.file_name.c_str()),
+                candidate.rules))
             return;
     for (const auto &candidate : candidates) {
-        if (use(LibraryReference::load_for_process(candidate.file_name.c_str()), candidate.rules)) {
+        if (use(os::LibraryReference::load_for_process(candidate.file_name.c_str()),
+                candidate.rules)) {
             loaded_here() = candidate.file_name;
             return;
         }
     }
 }
 
-bool OdbcInstaller::use(LibraryReference library, ProfileRules rules) const
+bool OdbcInstaller::use(os::LibraryReference library, ProfileRules rules) const
 {
     const auto read = reinterpret_cast<imports::GetPrivateProfileString>(
         library.symbol(imports::get_private_profile_string_symbol));
@@ -150,4 +152,4 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     return value;
 }
 
-} // namespace platform
+} // namespace odbc_installer

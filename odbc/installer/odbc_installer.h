@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace odbc_installer {
 
 // An installer library and how it finds its profile.
 struct InstallerLibrary
@@ -56,15 +56,15 @@ public:
 private:
     OdbcInstaller() = default;
     void choose(const std::vector<InstallerLibrary> &candidates) const;
-    bool use(LibraryReference library, ProfileRules rules) const;
+    bool use(os::LibraryReference library, ProfileRules rules) const;
     // The choice that system() leaves to the first read.
     void choose_if_deferred() const;
 
     // Mutable for the deferred choice only: once made, none of them changes.
     mutable std::vector<InstallerLibrary> deferred_;
-    mutable LibraryReference library_;
+    mutable os::LibraryReference library_;
     mutable imports::GetPrivateProfileString read_ = nullptr;
     mutable ProfileRules rules_ = ProfileRules::registry;
 };
 
-} // namespace platform
+} // namespace odbc_installer

@@ -129,8 +129,8 @@ void check_current_directory()
     CreateDirectoryA(base.c_str(), nullptr);
 
     check(SetCurrentDirectoryA(base.c_str()), "cannot enter " + base);
-    check(platform::current_directory() == base,
-          "current directory '" + platform::current_directory() + "', not '" + base + "'");
+    check(os::current_directory() == base,
+          "current directory '" + os::current_directory() + "', not '" + base + "'");
 
     // Near MAX_PATH the directory comes back whole. Deeper than MAX_PATH, or than the 512-byte
     // buffer, the ANSI function cannot report it, and the setup gets an empty text instead of
@@ -152,7 +152,7 @@ void check_current_directory()
             check(false, "cannot enter a directory of " + length + " bytes");
             continue;
         }
-        const std::string got = platform::current_directory();
+        const std::string got = os::current_directory();
         check(got == (depth.whole ? deep : std::string()),
               "a directory of " + length + " bytes gave '" + got + "'");
     }
@@ -171,7 +171,7 @@ void check_current_directory()
             check(false, "cannot enter a directory of a name outside ASCII");
             continue;
         }
-        const std::string got = platform::current_directory();
+        const std::string got = os::current_directory();
         check(got == name.expected, "a directory of a name outside ASCII gave '" + got +
                                         "', not '" + name.expected + "'");
     }
@@ -202,7 +202,7 @@ void check_odbc_ini()
                        DWORD(entry.value.size() + 1));
     RegCloseKey(section);
 
-    const auto &installer = platform::OdbcInstaller::system();
+    const auto &installer = odbc_installer::OdbcInstaller::system();
     check(installer.available(), "odbccp32.dll has no SQLGetPrivateProfileString");
     const struct
     {

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <utility>
 
-namespace platform {
+namespace toolkit {
 
 int milliseconds_left(Deadline deadline)
 {
@@ -154,4 +154,4 @@ BoundedSocket::Reply BoundedSocket::receive_all(void *data, std::size_t size, De
     return Reply::whole;
 }
 
-} // namespace platform
+} // namespace toolkit

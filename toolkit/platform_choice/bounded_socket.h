@@ -7,7 +7,7 @@
 
 struct sockaddr;
 
-namespace platform {
+namespace toolkit {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
@@ -51,4 +51,4 @@ private:
     int connect_error_ = 0;
 };
 
-} // namespace platform
+} // namespace toolkit

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-namespace platform {
+namespace toolkit {
 
 enum class ServerAnswer {
     // No server to connect to: Qt's plugin declines, and Qt tries its next platform.
@@ -33,4 +33,4 @@ ServerProbe x_server_probe();
 // The Wayland compositor, through libwayland-client.so.0, loaded only then.
 ServerAnswer wayland_compositor_answer();
 
-} // namespace platform
+} // namespace toolkit

@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace platform {
+namespace toolkit {
 
 bool gtk2_loaded()
 {
@@ -13,4 +13,4 @@ bool gtk2_loaded()
     return true;
 }
 
-} // namespace platform
+} // namespace toolkit

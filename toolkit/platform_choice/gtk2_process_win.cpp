@@ -1,10 +1,10 @@
 #include "gtk2_process.h"
 
-namespace platform {
+namespace toolkit {
 
 bool gtk2_loaded()
 {
     return false;
 }
 
-} // namespace platform
+} // namespace toolkit

@@ -13,7 +13,7 @@
 
 #include <dlfcn.h>
 
-namespace platform {
+namespace toolkit {
 
 namespace {
 
@@ -158,4 +158,4 @@ bool platform_plugin_loads(const QString &key, const QStringList &folders)
     return PlatformPlugins(folders).loads(key);
 }
 
-} // namespace platform
+} // namespace toolkit

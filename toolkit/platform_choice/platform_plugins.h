@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
+namespace toolkit {
 
 // The folders Qt searches for platform plugins, in its order: QT_QPA_PLATFORM_PLUGIN_PATH
 // itself, then the "platforms" folder below each entry of QT_PLUGIN_PATH, below Qt's own plugin
@@ -54,4 +54,4 @@ private:
 bool has_platform_plugin(const QString &key, const QStringList &folders);
 bool platform_plugin_loads(const QString &key, const QStringList &folders);
 
-} // namespace platform
+} // namespace toolkit

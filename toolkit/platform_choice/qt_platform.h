@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace toolkit {
 
 struct QtPlatformChoice
 {
@@ -29,4 +29,4 @@ struct QtPlatformChoice
 // at most a few seconds.
 QtPlatformChoice qt_platform_choice();
 
-} // namespace platform
+} // namespace toolkit

@@ -1,6 +1,6 @@
 #include "qt_platform_names.h"
 
-namespace platform {
+namespace toolkit {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool platform_is_seen(const std::string &name)
     return name != "offscreen" && name != "minimal" && name != "minimalegl";
 }
 
-} // namespace platform
+} // namespace toolkit

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace toolkit {
 
 // The platform names of a QT_QPA_PLATFORM value, in the order Qt tries them, as Qt 6.4 reads
 // it: ';' separates platforms, ':' a name from its options, empty parts are skipped, the name
@@ -28,4 +28,4 @@ PlatformKind platform_kind(const std::string &name);
 // (lowercase) name: not on offscreen, minimal or minimalegl.
 bool platform_is_seen(const std::string &name);
 
-} // namespace platform
+} // namespace toolkit

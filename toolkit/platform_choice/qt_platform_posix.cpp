@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace toolkit {
 
 namespace {
 
@@ -64,4 +64,4 @@ QtPlatformChoice qt_platform_choice()
     return {};
 }
 
-} // namespace platform
+} // namespace toolkit

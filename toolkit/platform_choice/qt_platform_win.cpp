@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace toolkit {
 
 namespace {
 
@@ -54,11 +54,11 @@ std::vector<std::wstring> platform_plugin_folders()
     if (!direct.empty())
         folders.push_back(direct);
     std::vector<std::wstring> library_paths;
-    library_paths.push_back(this_module_folder());
+    library_paths.push_back(os::this_module_folder());
     for (const std::wstring &path : split(environment(L"QT_PLUGIN_PATH"), L';'))
         library_paths.push_back(path);
-    const std::wstring program = loaded_module_folder(nullptr);
-    const std::wstring qt_core = loaded_module_folder(L"Qt6Core.dll");
+    const std::wstring program = os::loaded_module_folder(nullptr);
+    const std::wstring qt_core = os::loaded_module_folder(L"Qt6Core.dll");
     if (!qt_core.empty())
         library_paths.push_back(lowercase(qt_core) == lowercase(program)
                                     ? qt_core + L"\\plugins"
@@ -144,4 +144,4 @@ QtPlatformChoice qt_platform_choice()
     return {};
 }
 
-} // namespace platform
+} // namespace toolkit

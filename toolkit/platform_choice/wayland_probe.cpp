@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-namespace platform {
+namespace toolkit {
 
 namespace {
 
@@ -23,7 +23,7 @@ struct WaylandClient
     using Display = void;
     using Listener = void (**)(void);
 
-    LibraryReference library = LibraryReference::load_for_process("libwayland-client.so.0");
+    os::LibraryReference library = os::LibraryReference::load_for_process("libwayland-client.so.0");
     Display *(*connect)(const char *) = nullptr;
     void (*disconnect)(Display *) = nullptr;
     int (*get_fd)(Display *) = nullptr;
@@ -224,4 +224,4 @@ ServerAnswer wayland_compositor_answer()
                                                         : ServerAnswer::unusable;
 }
 
-} // namespace platform
+} // namespace toolkit

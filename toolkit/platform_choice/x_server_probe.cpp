@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace toolkit {
 
 namespace {
 
@@ -176,4 +176,4 @@ ServerProbe x_server_probe()
     return {ServerAnswer::usable, std::move(kept)};
 }
 
-} // namespace platform
+} // namespace toolkit
