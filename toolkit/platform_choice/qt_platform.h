@@ -23,7 +23,7 @@ struct QtPlatformChoice
     std::vector<std::shared_ptr<void>> held;
 };
 
-// Decided as Qt 6.4 decides: the platforms named in QT_QPA_PLATFORM, else the ones this Qt
+// Decided as Qt decides: the platforms named in QT_QPA_PLATFORM, else the ones this Qt
 // tries by default, in turn; Qt goes on to the next only when a plugin is missing, does not load
 // or finds no server, so the first one that gets past that decides. Waits for a display server
 // at most a few seconds.

@@ -7,7 +7,7 @@
 
 namespace toolkit {
 
-// The platform names of a QT_QPA_PLATFORM value, in the order Qt tries them, as Qt 6.4 reads
+// The platform names of a QT_QPA_PLATFORM value, in the order Qt tries them, as Qt reads
 // it: ';' separates platforms, ':' a name from its options, empty parts are skipped, the name
 // is lowercased, and spaces stay part of it (" xcb" names no platform).
 std::vector<std::string> requested_platforms(const std::string &value);

@@ -14,7 +14,7 @@ namespace toolkit {
 
 namespace {
 
-// What this Qt tries without QT_QPA_PLATFORM (Debian's Qt 6.4, measured): Wayland first when
+// What this Qt tries without QT_QPA_PLATFORM: Wayland first when
 // WAYLAND_DISPLAY is set, even empty, or XDG_SESSION_TYPE says "wayland"; then X, both for
 // DISPLAY and as the build's default platform.
 std::vector<std::string> default_platforms()

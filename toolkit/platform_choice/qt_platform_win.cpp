@@ -43,7 +43,7 @@ std::wstring lowercase(std::wstring text)
     return text;
 }
 
-// The folders Qt 6.4 searches for platform plugins, in its order: QT_QPA_PLATFORM_PLUGIN_PATH
+// The folders Qt searches for platform plugins, in its order: QT_QPA_PLATFORM_PLUGIN_PATH
 // itself, then "platforms" in each library path: the extension's folder (added before the
 // application object is built), QT_PLUGIN_PATH, the plugins of Qt's prefix (the folder above
 // Qt6Core.dll's, or that folder itself when it is the program's) and the program's folder.

@@ -145,7 +145,7 @@ bool run_until_done(const WaylandClient &client, void *display, const Roundtrip 
 }
 
 // What Qt's Wayland plugin cannot go without: surfaces, shared-memory buffers and a shell to
-// map its windows (without one Qt 6.4 crashes or shows nothing).
+// map its windows (without one Qt crashes or shows nothing).
 bool has_what_qt_needs(const std::set<std::string> &globals)
 {
     return globals.count("wl_compositor") && globals.count("wl_shm") &&

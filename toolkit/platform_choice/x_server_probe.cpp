@@ -150,8 +150,8 @@ ServerProbe x_server_probe()
         case SetupAnswer::accepted:
             // Let in without a cookie, so Qt is too, with any cookie (a wrong one falls back
             // to the server's list of hosts): this connection tells all. A screen the server
-            // does not have is a display Qt cannot open (measured with Qt 6.4: it goes on to
-            // its next platform), though the connection itself succeeds.
+            // does not have is a display Qt cannot open (it goes on to its next platform), though
+            // the connection itself succeeds.
             if (screen >= reply.screens)
                 return {};
             return {ServerAnswer::usable, std::make_shared<BoundedSocket>(std::move(socket))};
