@@ -1,24 +1,20 @@
 #include "extension_library.h"
 
-#include "os/module_folder_win.h"
+#include "os/dialog_library_win.h"
+#include "os/module_names_win.h"
 
 #include <windows.h>
 
-#include <string>
-
 namespace driver_setup {
 
-// The extension is installed beside this library. Its own imports (qbsupp.dll, Qt) are looked
-// for in its folder first, and it is pinned: the installer unloads this library after each
-// call, while the extension's application object lives until exit.
+// The extension is installed beside this library, and loaded as the extension loads its own
+// dialog half. It is pinned: the installer unloads this library after each call, while the
+// extension's application object lives until exit.
 qbzetext_complete_info_fn extension_entry()
 {
     static const qbzetext_complete_info_fn entry = []() -> qbzetext_complete_info_fn {
-        const std::wstring folder = os::this_module_folder();
-        if (folder.empty())
-            return nullptr;
-        const std::wstring path = folder + L"\\" EXTENSION_FILE_NAME;
-        HMODULE library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        const auto library =
+            static_cast<HMODULE>(os::load_library_beside_this_module(os::extension_module));
         if (!library)
             return nullptr;
         HMODULE pinned = nullptr;

@@ -5,6 +5,7 @@
 // runtime from there.
 #include "os/dialog_library_win.h"
 #include "os/module_folder_win.h"
+#include "os/module_names_win.h"
 
 #include <windows.h>
 
@@ -13,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr wchar_t setup_library_name[] = L"qbzetsetup_dialog.dll";
 
 using ConfigDsnFunction = BOOL(INSTAPI *)(HWND, WORD, LPCSTR, LPCSTR);
 using ConfigDsnWideFunction = BOOL(INSTAPI *)(HWND, WORD, LPCWSTR, LPCWSTR);
@@ -33,7 +32,7 @@ BOOL CALLBACK load_setup_library(PINIT_ONCE, PVOID, PVOID *)
     // Kept for the process, as the real setup pins itself: what it posts and the application
     // object it builds outlive the call.
     const auto library =
-        static_cast<HMODULE>(os::load_library_beside_this_module(setup_library_name));
+        static_cast<HMODULE>(os::load_library_beside_this_module(os::setup_dialog_module));
     if (library) {
         real_config_dsn = exported<ConfigDsnFunction>(library, "ConfigDSN");
         real_config_dsn_wide = exported<ConfigDsnWideFunction>(library, "ConfigDSNW");
@@ -45,8 +44,8 @@ BOOL CALLBACK load_setup_library(PINIT_ONCE, PVOID, PVOID *)
 // Posted wide, so that a folder the ANSI code page lacks a character of is named whole.
 void post_cannot_load()
 {
-    static const std::wstring message =
-        L"cannot load " + std::wstring(setup_library_name) + L" from " + os::this_module_folder();
+    static const std::wstring message = L"cannot load " + std::wstring(os::setup_dialog_module) +
+                                        L" from " + os::this_module_folder();
     SQLPostInstallerErrorW(ODBC_ERROR_REQUEST_FAILED, message.c_str());
 }
 
@@ -59,24 +58,27 @@ template <typename Function> Function real(const Function &function)
     return function;
 }
 
-} // namespace
-
-extern "C" BOOL INSTAPI ConfigDSN(HWND window, WORD request, LPCSTR driver, LPCSTR attributes)
+// The call handed to the real setup's export; FALSE where it is missing. Nothing thrown crosses
+// into the installer.
+template <typename Function, typename... Arguments>
+BOOL forwarded(const Function &function, Arguments... arguments)
 {
     try {
-        const ConfigDsnFunction config_dsn = real(real_config_dsn);
-        return config_dsn ? config_dsn(window, request, driver, attributes) : FALSE;
+        const Function config_dsn = real(function);
+        return config_dsn ? config_dsn(arguments...) : FALSE;
     } catch (...) {
         return FALSE;
     }
 }
 
+} // namespace
+
+extern "C" BOOL INSTAPI ConfigDSN(HWND window, WORD request, LPCSTR driver, LPCSTR attributes)
+{
+    return forwarded(real_config_dsn, window, request, driver, attributes);
+}
+
 extern "C" BOOL INSTAPI ConfigDSNW(HWND window, WORD request, LPCWSTR driver, LPCWSTR attributes)
 {
-    try {
-        const ConfigDsnWideFunction config_dsn = real(real_config_dsn_wide);
-        return config_dsn ? config_dsn(window, request, driver, attributes) : FALSE;
-    } catch (...) {
-        return FALSE;
-    }
+    return forwarded(real_config_dsn_wide, window, request, driver, attributes);
 }

@@ -50,7 +50,7 @@ public:
         bool exists = false;
         // The section's entries, where one parse of the file read them; else each entry is
         // asked of the installer when it is read.
-        std::optional<ini::EntryValues> entries;
+        std::optional<odbc_ini::EntryValues> entries;
     };
     // In one parse of the file where the installer allows it (a request is otherwise one parse
     // an entry: each SQLGetPrivateProfileString call parses the whole file again).
@@ -94,7 +94,7 @@ public:
         decltype(&::SQLPostInstallerError) post_installer_error = nullptr;
 #if !defined(_WIN32)
         // unixODBC's ini reader, where the library exports it.
-        std::optional<InstallerIniReader::Functions> ini_reader;
+        std::optional<odbc_ini::InstallerIniReader::Functions> ini_reader;
 #endif
     };
 
@@ -121,7 +121,7 @@ private:
 #if !defined(_WIN32)
     // The sections as the installer reads them, in one parse of the file; nothing where that
     // cannot be read.
-    std::optional<std::vector<ini::EntryValues>>
+    std::optional<std::vector<odbc_ini::EntryValues>>
     sections_in_one_parse(const std::vector<std::string> &sections) const;
 #endif
     // Reads from sections_in_one_parse, else reader_by_entry (Windows: the registry, one value a

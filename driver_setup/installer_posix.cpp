@@ -14,13 +14,11 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -47,24 +45,11 @@ bool resolve_all(void *handle, Installer::Api &api)
         !resolve(handle, "SQLGetPrivateProfileString", api.get_profile_string) ||
         !resolve(handle, "SQLPostInstallerError", api.post_installer_error))
         return false;
-    api.ini_reader = InstallerIniReader::functions_in(handle);
+    api.ini_reader = odbc_ini::InstallerIniReader::functions_in(handle);
     return true;
 }
 
-constexpr std::array<const char *, 2> installer_libraries{"libodbcinst.so.2", "libiodbcinst.so.2"};
-
-// Which installer a function belongs to decides where it looks for its files.
-odbc_installer::ProfileRules rules_of(const void *function)
-{
-    Dl_info library{};
-    const bool iodbc = dladdr(function, &library) && library.dli_fname &&
-                       std::strstr(library.dli_fname, "libiodbcinst");
-    return iodbc ? odbc_installer::ProfileRules::iodbc : odbc_installer::ProfileRules::unixodbc;
-}
-
 constexpr char message_prefix[] = "Quillbay ZET setup: ";
-constexpr char unreadable[] = "the ODBC installer cannot read it, or could not after the change: a "
-                              "line before its first section is neither blank nor a comment";
 constexpr char unknown_driver[] =
     "Quillbay ZET setup: the installer knows no driver of that name (odbcinst.ini has no Driver= "
     "for it)";
@@ -78,23 +63,10 @@ QByteArray bytes(const std::string &text)
     return QByteArray::fromStdString(text);
 }
 
-// Later entries of a name take the place of earlier ones, where the first one stood.
-ini::Entries last_of_each(const Attributes &entries)
+// Later entries of a name take the place of earlier ones, as the installer finds names.
+Attributes last_of_each(const Attributes &entries)
 {
-    ini::Entries result;
-    // Where each name stands in result: a request may hold thousands.
-    QHash<QByteArray, qsizetype> place;
-    for (const Attribute &entry : entries) {
-        const QByteArray name = bytes(entry.key);
-        const auto found = place.constFind(ini::folded_name(name));
-        if (found != place.cend()) {
-            result[*found].second = bytes(entry.value);
-        } else {
-            place.insert(ini::folded_name(name), result.size());
-            result.append({name, bytes(entry.value)});
-        }
-    }
-    return result;
+    return text_rules::last_of_each(entries, text_rules::ascii_folded);
 }
 
 // FALSE says that the request did not happen: a file that holds the change and reads back as
@@ -105,13 +77,6 @@ Outcome outcome_of(const odbc_ini::WriteResult &result)
         return success;
     return failure(ODBC_ERROR_REQUEST_FAILED,
                    lasting_message(message_prefix + result.message.toStdString(), write_failed));
-}
-
-// How the installer's reader parses odbc.ini, which every edit must follow.
-ini::Dialect dialect_of(odbc_installer::ProfileRules rules)
-{
-    return rules == odbc_installer::ProfileRules::iodbc ? ini::Dialect::iodbc
-                                                        : ini::Dialect::unixodbc;
 }
 
 } // namespace
@@ -130,8 +95,9 @@ std::unique_ptr<Installer> Installer::calling(void *return_address)
     if (resolve_all(RTLD_DEFAULT, api))
         return std::make_unique<Installer>(api);
     for (const int flags : {RTLD_LAZY | RTLD_NOLOAD, RTLD_NOW | RTLD_NODELETE}) {
-        for (const char *library : installer_libraries) {
-            if (resolve_all(dlopen(library, flags), api))
+        for (const odbc_installer::InstallerLibrary &library :
+             odbc_installer::installer_libraries()) {
+            if (resolve_all(dlopen(library.file_name.c_str(), flags), api))
                 return std::make_unique<Installer>(api);
         }
     }
@@ -139,7 +105,8 @@ std::unique_ptr<Installer> Installer::calling(void *return_address)
 }
 
 Installer::Installer(const Api &api)
-    : api_(api), rules_(rules_of(reinterpret_cast<const void *>(api.get_profile_string)))
+    : api_(api), rules_(odbc_installer::rules_of_library_holding(
+                     reinterpret_cast<const void *>(api.get_profile_string)))
 {
     api_.get_config_mode(&entry_mode_);
 }
@@ -170,7 +137,7 @@ Installer::Stored Installer::stored(const std::string &name) const
     const auto sections = sections_in_one_parse({name, data_sources_section});
     if (!sections)
         return {exists_by_entry(name), std::nullopt};
-    const ini::EntryValues &section = (*sections)[0];
+    const odbc_ini::EntryValues &section = (*sections)[0];
     const bool listed = !(*sections)[1].value(bytes(name)).value_or(QByteArray()).isEmpty();
     return {!section.empty() || listed, section};
 }
@@ -185,8 +152,9 @@ Installer::Stored Installer::stored_once_settled(const std::string &name) const
     QString error;
     // Other writers of this driver are kept out meanwhile; without the lock (a folder this user
     // cannot write), the file is read as it is.
-    const FileLock lock = FileLock::acquire(file, FileLock::Kind::shared,
-                                            LockWait{seconds(2), seconds(30), {}}, &error);
+    const odbc_ini::FileLock lock =
+        odbc_ini::FileLock::acquire(file, odbc_ini::FileLock::Kind::shared,
+                                    odbc_ini::LockWait{seconds(2), seconds(30), {}}, &error);
     const auto start = steady_clock::now();
     for (;;) {
         Stored found = stored(name);
@@ -207,21 +175,21 @@ Installer::Stored Installer::stored_once_settled(const std::string &name) const
     }
 }
 
-std::optional<std::vector<ini::EntryValues>>
+std::optional<std::vector<odbc_ini::EntryValues>>
 Installer::sections_in_one_parse(const std::vector<std::string> &sections) const
 {
     const odbc_installer::AsciiKeyMatching ascii;
     const QByteArray file = bytes(profile_file());
-    std::vector<ini::EntryValues> result;
+    std::vector<odbc_ini::EntryValues> result;
     if (rules_ == odbc_installer::ProfileRules::unixodbc) {
         // The reader found beside another installer's functions is not this one's.
         if (!api_.ini_reader)
             return std::nullopt;
-        const InstallerIniReader parsed(*api_.ini_reader, file);
+        const odbc_ini::InstallerIniReader parsed(*api_.ini_reader, file);
         if (!parsed.opened())
             return std::nullopt;
         for (const std::string &section : sections)
-            result.push_back(parsed.section(bytes(section)).value_or(ini::EntryValues()));
+            result.push_back(parsed.section(bytes(section)).value_or(odbc_ini::EntryValues()));
         return result;
     }
     // iODBC offers no reader of its own: the file is read once by its rules, and an installer
@@ -240,10 +208,10 @@ Installer::sections_in_one_parse(const std::vector<std::string> &sections) const
         std::fill(names.begin(), names.end(), '\0');
         const int length = api_.get_profile_string(section.c_str(), nullptr, "", names.data(),
                                                    int(names.size()), odbc_ini_profile);
-        const ini::EntryValues parsed =
-            ini::section_values(text, bytes(section), ini::Dialect::iodbc)
-                .value_or(ini::EntryValues());
-        ini::EntryValues listed;
+        const odbc_ini::EntryValues parsed =
+            odbc_ini::section_values(text, bytes(section), odbc_installer::ProfileRules::iodbc)
+                .value_or(odbc_ini::EntryValues());
+        odbc_ini::EntryValues listed;
         for (const QByteArray &name : QByteArray(names.data(), std::max(length, 0)).split('\0')) {
             if (name.isEmpty())
                 continue;
@@ -282,24 +250,20 @@ Outcome Installer::store(const std::string &name, const char *driver,
         if (rules_ == odbc_installer::ProfileRules::iodbc)
             listed.push_back({name, driver});
     }
-    const ini::Entries section_entries = last_of_each(written);
-    const ini::Dialect dialect = dialect_of(rules_);
+    const Attributes section_entries = last_of_each(written);
     const auto edit = [&](const QByteArray &old_text, QString *why) {
         std::optional<QByteArray> text = old_text;
         if (!listed.empty())
-            text = ini::set_entries(*text, data_sources_section, last_of_each(listed), dialect);
+            text = odbc_ini::set_entries(*text, data_sources_section, last_of_each(listed), rules_);
         if (text)
-            text = driver ? ini::replace_section(*text, bytes(name), section_entries, dialect)
-                          : ini::set_entries(*text, bytes(name), section_entries, dialect);
+            text = driver ? odbc_ini::replace_section(*text, bytes(name), section_entries, rules_)
+                          : odbc_ini::set_entries(*text, bytes(name), section_entries, rules_);
         if (!text)
-            *why = QString::fromLatin1(unreadable);
+            *why = odbc_ini::unreadable_text_message();
         return text;
     };
-    Attributes expected;
-    for (const auto &[key, value] : section_entries)
-        expected.push_back({key.toStdString(), value.toStdString()});
     const auto read_back = [&] {
-        std::string wrong = mismatch(name, expected);
+        std::string wrong = mismatch(name, section_entries);
         if (wrong.empty())
             wrong = mismatch(data_sources_section, listed);
         return QString::fromStdString(wrong);
@@ -309,14 +273,13 @@ Outcome Installer::store(const std::string &name, const char *driver,
 
 Outcome Installer::remove(const std::string &name) const
 {
-    const ini::Dialect dialect = dialect_of(rules_);
     const auto edit = [&](const QByteArray &old_text, QString *why) {
-        std::optional<QByteArray> text = ini::remove_section(old_text, bytes(name), dialect);
+        std::optional<QByteArray> text = odbc_ini::remove_section(old_text, bytes(name), rules_);
         // unixODBC's own remover leaves the line; iODBC's takes it.
         if (text)
-            text = ini::remove_entry(*text, data_sources_section, bytes(name), dialect);
+            text = odbc_ini::remove_entry(*text, data_sources_section, bytes(name), rules_);
         if (!text)
-            *why = QString::fromLatin1(unreadable);
+            *why = odbc_ini::unreadable_text_message();
         return text;
     };
     return outcome_of(odbc_ini::guarded_write(

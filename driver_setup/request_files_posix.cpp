@@ -19,7 +19,7 @@ std::string why_files_unusable(const Installer &installer)
     for (const std::string &file : files) {
         QString error;
         bool refused = false;
-        resolve_links(QByteArray::fromStdString(file), &error, &refused);
+        odbc_ini::resolve_links(QByteArray::fromStdString(file), &error, &refused);
         if (refused)
             return error.toStdString();
     }
@@ -36,7 +36,8 @@ std::string replace_error(const Installer &installer)
     if (file.empty())
         return {};
     QString error;
-    const std::string target = resolve_links(QByteArray::fromStdString(file), &error).toStdString();
+    const std::string target =
+        odbc_ini::resolve_links(QByteArray::fromStdString(file), &error).toStdString();
     if (!error.isEmpty())
         return error.toStdString() + "; nothing was asked or written";
     const std::string::size_type slash = target.find_last_of('/');

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace driver_setup {
 
@@ -158,7 +157,7 @@ Outcome store(const Installer &installer, const std::string &name, const char *d
     return installer.store(name, driver, writes);
 }
 
-// The seven settings as the dialog opens with them for this request: each one the caller gives,
+// The settings as the dialog opens with them for this request: each one the caller gives,
 // else on Configure the stored one as this installer reads it in the request's mode (the
 // extension's own reading would go to the system's default installer), else a new data source's.
 settings::Texts opening_texts(const Installer &installer, Action action, const std::string &name,
@@ -201,14 +200,7 @@ Attributes dialog_list(const std::string &name, const Attributes &given,
 // spin boxes show them.
 Attributes untouched_pairs(const settings::Texts &texts)
 {
-    settings::Paths paths;
-    std::copy_n(texts.begin(), settings::path_count, paths.begin());
-    Attributes pairs;
-    for (settings::Pair &pair : settings::pairs_to_save(
-             paths, settings::shown_number(texts[settings::sort_mem_row], settings::sort_mem_range),
-             settings::shown_number(texts[settings::rs_mem_row], settings::rs_mem_range)))
-        pairs.push_back({std::move(pair.key), std::move(pair.value)});
-    return pairs;
+    return settings::pairs_to_save(settings::shown_texts(texts));
 }
 
 Outcome with_dialog(const Installer &installer, Action action, std::string name, const char *driver,

@@ -3,15 +3,13 @@
 // the driver's setup DLL writes them too.
 #pragma once
 
+#include "text_rules/attribute_string.h"
+
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-using Pairs = QList<QPair<QByteArray, QByteArray>>;
 
 // Where the messages of a write that waits (for a lock another program holds) go.
 using Notice = std::function<void(const QString &)>;
@@ -35,4 +33,5 @@ std::unique_ptr<SettingsReading> hold_for_reading(const QByteArray &data_source,
 
 // Stores the pairs of an accepted dialog in data_source's section, under the entries the
 // extension reads back. Empty on success; otherwise why, and what the store holds.
-QString store_pairs(const QByteArray &data_source, const Pairs &pairs, const Notice &notice);
+QString store_pairs(const QByteArray &data_source, const text_rules::Attributes &pairs,
+                    const Notice &notice);

@@ -8,9 +8,9 @@
 namespace {
 
 // How long any lock on odbc.ini is waited for, as the manual page says.
-LockWait lock_wait(const Notice &notice)
+odbc_ini::LockWait lock_wait(const Notice &notice)
 {
-    LockWait wait;
+    odbc_ini::LockWait wait;
     wait.notice = notice;
     return wait;
 }
@@ -18,11 +18,11 @@ LockWait lock_wait(const Notice &notice)
 class LockedReading : public SettingsReading
 {
 public:
-    explicit LockedReading(FileLock lock) : lock_(std::move(lock)) {}
+    explicit LockedReading(odbc_ini::FileLock lock) : lock_(std::move(lock)) {}
     void release() override { lock_.release(); }
 
 private:
-    FileLock lock_;
+    odbc_ini::FileLock lock_;
 };
 
 } // namespace
@@ -38,7 +38,7 @@ std::unique_ptr<SettingsReading> hold_for_reading(const QByteArray &, const Noti
 {
     QString error;
     bool refused = false;
-    const QByteArray file = resolve_links(user_odbc_ini(), &error, &refused);
+    const QByteArray file = odbc_ini::resolve_links(user_odbc_ini(), &error, &refused);
     if (refused) {
         *gave_up_error = QStringLiteral("cannot read the settings of %1: %2")
                              .arg(QString::fromLocal8Bit(user_odbc_ini()), error);
@@ -47,8 +47,8 @@ std::unique_ptr<SettingsReading> hold_for_reading(const QByteArray &, const Noti
     if (!error.isEmpty())
         return std::make_unique<SettingsReading>();
     bool gave_up = false;
-    FileLock lock =
-        FileLock::acquire(file, FileLock::Kind::shared, lock_wait(notice), &error, &gave_up);
+    odbc_ini::FileLock lock = odbc_ini::FileLock::acquire(file, odbc_ini::FileLock::Kind::shared,
+                                                          lock_wait(notice), &error, &gave_up);
     if (gave_up) {
         *gave_up_error = QStringLiteral("cannot read the settings of %1: %2")
                              .arg(QString::fromLocal8Bit(file), error);
@@ -57,7 +57,8 @@ std::unique_ptr<SettingsReading> hold_for_reading(const QByteArray &, const Noti
     return std::make_unique<LockedReading>(std::move(lock));
 }
 
-QString store_pairs(const QByteArray &data_source, const Pairs &pairs, const Notice &notice)
+QString store_pairs(const QByteArray &data_source, const text_rules::Attributes &pairs,
+                    const Notice &notice)
 {
     return write_profile(user_odbc_ini(), data_source, pairs, lock_wait(notice));
 }

@@ -79,25 +79,24 @@ std::unique_ptr<SettingsReading> hold_for_reading(const QByteArray &, const Noti
 // The user's data source, as the driver's setup DLL writes one it configures: the entries set in
 // its key, its other values left as they are. The name and the pairs are in the ANSI code page,
 // as the command line and the extension give them; the registry takes them in UTF-8, unaltered.
-QString store_pairs(const QByteArray &data_source, const Pairs &pairs, const Notice &)
+QString store_pairs(const QByteArray &data_source, const text_rules::Attributes &pairs,
+                    const Notice &)
 {
     const std::optional<std::string> name = wide_text::utf8_from_ansi(data_source.toStdString());
     if (!name)
         return QStringLiteral("cannot store the data source: its name is no text in the ANSI "
                               "code page; nothing is written");
-    registry_odbc_ini::Attributes shown;
     for (const auto &[key, value] : pairs) {
-        const QString error = odbc_ini::value_error(value);
+        const QString error = odbc_ini::value_error(QByteArray::fromStdString(value));
         if (!error.isEmpty())
             return QStringLiteral(
                        "cannot store %1 in the registry's ODBC.INI: its value %2; nothing is "
                        "written")
-                .arg(QString::fromLatin1(key), error);
-        shown.push_back({key.toStdString(), value.toStdString()});
+                .arg(QString::fromLatin1(key.c_str()), error);
     }
     // A stored value left alone goes back as stored, even where the dialog could not show it.
     const std::optional<registry_odbc_ini::Attributes> stored =
-        shown_values::as_stored(shown, shown_otherwise(data_source, *name));
+        shown_values::as_stored(pairs, shown_otherwise(data_source, *name));
     if (!stored)
         return QStringLiteral("cannot store the settings in the registry's ODBC.INI: the "
                               "extension handed back a value that is no text in the ANSI code "

@@ -12,12 +12,8 @@ ExtensionLibrary::ExtensionLibrary(const QString &path)
         error_ = QString::fromLocal8Bit(dlerror());
         return;
     }
-    complete_info = reinterpret_cast<qbzetext_complete_info_fn>(dlsym(handle_, "complete_info"));
-    config_name = reinterpret_cast<qbzetext_config_name_fn>(dlsym(handle_, "config_name"));
-    if (!loaded())
-        error_ =
-            QStringLiteral("%1 is not a setup extension: it lacks complete_info or config_name")
-                .arg(path);
+    take_exports(reinterpret_cast<qbzetext_complete_info_fn>(dlsym(handle_, "complete_info")),
+                 reinterpret_cast<qbzetext_config_name_fn>(dlsym(handle_, "config_name")), path);
 }
 
 ExtensionLibrary::~ExtensionLibrary()

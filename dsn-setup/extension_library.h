@@ -25,6 +25,18 @@ public:
     qbzetext_config_name_fn config_name = nullptr;
 
 private:
+    // Keeps the exports of the library loaded from path; error() names one that is missing.
+    void take_exports(qbzetext_complete_info_fn complete, qbzetext_config_name_fn name,
+                      const QString &path)
+    {
+        complete_info = complete;
+        config_name = name;
+        if (!loaded())
+            error_ =
+                QStringLiteral("%1 is not a setup extension: it lacks complete_info or config_name")
+                    .arg(path);
+    }
+
     void *handle_ = nullptr;
     QString error_;
 };

@@ -1,6 +1,8 @@
 #include "extension_library.h"
 
+#include "os/dialog_library_win.h"
 #include "os/module_folder_win.h"
+#include "os/module_names_win.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,23 +38,13 @@ ExtensionLibrary::ExtensionLibrary(const QString &path)
 {
     const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     // Refused loads come back as errors here, never as the loader's message boxes.
-    DWORD previous_mode = 0;
-    const BOOL mode_set =
-        SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
-    handle_ = LoadLibraryW(reinterpret_cast<LPCWSTR>(native.utf16()));
-    const DWORD error = GetLastError();
-    if (mode_set)
-        SetThreadErrorMode(previous_mode, nullptr);
+    handle_ = os::load_library_quietly(reinterpret_cast<LPCWSTR>(native.utf16()), 0);
     if (!handle_) {
-        error_ = system_message(error);
+        error_ = system_message(GetLastError());
         return;
     }
-    complete_info = resolve<qbzetext_complete_info_fn>(handle_, "complete_info");
-    config_name = resolve<qbzetext_config_name_fn>(handle_, "config_name");
-    if (!loaded())
-        error_ =
-            QStringLiteral("%1 is not a setup extension: it lacks complete_info or config_name")
-                .arg(path);
+    take_exports(resolve<qbzetext_complete_info_fn>(handle_, "complete_info"),
+                 resolve<qbzetext_config_name_fn>(handle_, "config_name"), path);
 }
 
 ExtensionLibrary::~ExtensionLibrary()
@@ -65,5 +57,6 @@ ExtensionLibrary::~ExtensionLibrary()
 QString ExtensionLibrary::default_path()
 {
     return QDir::toNativeSeparators(QString::fromStdWString(os::this_module_folder()) +
-                                    QStringLiteral("/" EXTENSION_FILE_NAME));
+                                    QLatin1Char('/') +
+                                    QString::fromWCharArray(os::extension_module));
 }

@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -61,14 +61,6 @@ QByteArray attribute_string(const Options &options)
     return text + '\0';
 }
 
-Pairs appended_pairs(const std::vector<host_call::Pair> &appended)
-{
-    Pairs pairs;
-    for (const host_call::Pair &pair : appended)
-        pairs.append({QByteArray::fromStdString(pair.key), QByteArray::fromStdString(pair.value)});
-    return pairs;
-}
-
 // The longest entry line the store reads back whole.
 #ifdef _WIN32
 constexpr qsizetype longest_line = odbc_ini::any_length; // the registry's values
@@ -98,14 +90,14 @@ QString attribute_error(const Options &options)
 }
 
 // One KEY=value line a pair; a line break in a value would make lines of its own.
-QString print_pairs(const Pairs &pairs)
+QString print_pairs(const text_rules::Attributes &pairs)
 {
     QByteArray text;
     for (const auto &[key, value] : pairs) {
-        if (value.contains('\n') || value.contains('\r'))
+        if (value.find_first_of("\r\n") != std::string::npos)
             return QStringLiteral("cannot print %1: its value holds a line break")
-                .arg(QString::fromLatin1(key));
-        text += key + '=' + value + '\n';
+                .arg(QString::fromLatin1(key.c_str()));
+        text += QByteArray::fromStdString(key + '=' + value + '\n');
     }
     return print(text);
 }
@@ -139,10 +131,9 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
 
     // The file first: a standard output that cannot be written must not cost the settings.
     // The pairs are printed even when the write failed, so that nothing typed is lost.
-    const Pairs pairs = appended_pairs(call.pairs);
     const QString write_error =
-        options.write ? store_pairs(*options.dsn, pairs, complain) : QString();
-    const QString print_error = print_pairs(pairs);
+        options.write ? store_pairs(*options.dsn, call.pairs, complain) : QString();
+    const QString print_error = print_pairs(call.pairs);
     for (const QString &error : {write_error, print_error}) {
         if (!error.isEmpty())
             complain(error);
@@ -150,7 +141,7 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
     return write_error.isEmpty() && print_error.isEmpty() ? ok : output_error;
 }
 
-// Qt 6.4's Wayland client can deadlock as its connection closes: ~QApplication stops one event
+// Qt's Wayland client can deadlock as its connection closes: ~QApplication stops one event
 // thread while it waits in wl_display_read_events for the other, which polls on, and with a
 // freshly started compositor a run now and then hangs there. Everything is written and flushed
 // by then, so the program ends without that teardown.

@@ -9,10 +9,10 @@
 
 #include <odbcinst.h>
 
+#include <dlfcn.h>
+
 #include <array>
 #include <optional>
-
-#include <strings.h>
 
 namespace {
 
@@ -23,20 +23,8 @@ bool unixodbc_accepts(const char *name)
 
 } // namespace
 
-// libodbcinst's reader of ini files (odbc/ini_file/installer_ini_reader.h): exported, but declared
-// only in its ini.h, which is not installed.
-extern "C" {
-int iniOpen(void **ini, char *file, char *comments, char left_bracket, char right_bracket,
-            char equal, int create);
-int iniClose(void *ini);
-int iniObjectSeek(void *ini, char *section);
-int iniPropertyFirst(void *ini);
-int iniPropertyNext(void *ini);
-int iniPropertyEOL(void *ini);
-int iniProperty(void *ini, char *name);
-int iniValue(void *ini, char *value);
-BOOL _odbcinst_UserINI(char *file, BOOL verify);
-}
+// Exported by libodbcinst, declared only in a header that drags in its private structures.
+extern "C" BOOL _odbcinst_UserINI(char *file, BOOL verify);
 
 namespace {
 
@@ -48,32 +36,29 @@ QByteArray user_odbc_ini()
 }
 
 // What the installer reads for each entry, from the file as it is now.
-QString read_back_error(const QByteArray &data_source, const ini::Entries &entries)
+QString read_back_error(const QByteArray &data_source, const text_rules::Attributes &entries)
 {
     // The installer's reader and strcasecmp match names by the thread's locale.
     const odbc_installer::AsciiKeyMatching ascii;
-    InstallerIniReader::Functions linked;
-    linked.open = iniOpen;
-    linked.close = iniClose;
-    linked.object_seek = iniObjectSeek;
-    linked.property_first = iniPropertyFirst;
-    linked.property_next = iniPropertyNext;
-    linked.property_eol = iniPropertyEOL;
-    linked.property = iniProperty;
-    linked.value = iniValue;
-    const QByteArray file = user_odbc_ini();
-    const InstallerIniReader installer(linked, file);
+    // The reader of the libodbcinst this program links (the program's handle reaches what it
+    // links), as the setup library finds it in the installer that called it.
+    const std::optional<odbc_ini::InstallerIniReader::Functions> linked =
+        odbc_ini::InstallerIniReader::functions_in(dlopen(nullptr, RTLD_LAZY));
+    if (!linked)
+        return QStringLiteral("the installer cannot open it");
+    const odbc_ini::InstallerIniReader installer(*linked, user_odbc_ini());
     if (!installer.opened())
         return QStringLiteral("the installer cannot open it");
     // No section reads as no entries.
-    const ini::EntryValues section = installer.section(data_source).value_or(ini::EntryValues());
+    const odbc_ini::EntryValues section =
+        installer.section(data_source).value_or(odbc_ini::EntryValues());
     for (const auto &[name, value] : entries) {
-        const std::optional<QByteArray> read = section.value(name);
-        if (read != value)
+        const std::optional<QByteArray> read = section.value(QByteArray::fromStdString(name));
+        if (read != QByteArray::fromStdString(value))
             return QStringLiteral("the installer reads %1 back as \"%2\", not \"%3\"")
-                .arg(QString::fromLatin1(name),
+                .arg(QString::fromLatin1(name.c_str()),
                      read ? QString::fromLocal8Bit(*read) : QStringLiteral("(nothing)"),
-                     QString::fromLocal8Bit(value));
+                     QString::fromLocal8Bit(value.c_str()));
     }
     return {};
 }
@@ -85,23 +70,21 @@ QString data_source_name_error(const QByteArray &name)
     return odbc_ini::data_source_name_error(name, unixodbc_accepts);
 }
 
-QString write_profile(const QByteArray &file, const QByteArray &data_source, const Pairs &pairs,
-                      const LockWait &wait)
+QString write_profile(const QByteArray &file, const QByteArray &data_source,
+                      const text_rules::Attributes &pairs, const odbc_ini::LockWait &wait)
 {
-    ini::Entries entries;
+    text_rules::Attributes entries;
     for (const auto &[key, value] : pairs) {
-        const QString error = odbc_ini::value_error(value);
+        const QString error = odbc_ini::value_error(QByteArray::fromStdString(value));
         if (!error.isEmpty())
             return QStringLiteral("cannot store %1 in odbc.ini: its value %2; nothing is written")
-                .arg(QString::fromLatin1(key), error);
-        entries.append(
-            {QByteArray::fromStdString(settings::profile_entry(key.constData())), value});
+                .arg(QString::fromLatin1(key.c_str()), error);
+        entries.push_back({settings::profile_entry(key.c_str()), value});
     }
     const auto edit = [&](const QByteArray &old_text, QString *why) {
-        std::optional<QByteArray> edited = ini::set_entries(old_text, data_source, entries);
+        std::optional<QByteArray> edited = odbc_ini::set_entries(old_text, data_source, entries);
         if (!edited)
-            *why = QStringLiteral("the ODBC installer cannot read it: a line before its first "
-                                  "section is neither blank nor a comment");
+            *why = odbc_ini::unreadable_text_message();
         return edited;
     };
     return odbc_ini::guarded_write(

@@ -8,12 +8,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace host_call {
-
-// An appended KEY/value pair, held as an attribute is.
-using Pair = text_rules::Attribute;
 
 struct Result
 {
@@ -22,7 +18,7 @@ struct Result
     int32_t code = QBZETEXT_NOTHING_APPENDED;
     // Whatever was appended, read whatever the code: by the extension's contract, nothing unless
     // the code is QBZETEXT_APPENDED.
-    std::vector<Pair> pairs;
+    text_rules::Attributes pairs;
 };
 
 // attribute_string: "KEY=value" entries, each ended by a NUL, the whole by an empty entry.

@@ -1,6 +1,7 @@
 #include "dialog_library_win.h"
 
 #include "module_folder_win.h"
+#include "module_names_win.h"
 
 #include <windows.h>
 
@@ -15,11 +16,24 @@ HMODULE dialog_library = nullptr;
 
 BOOL CALLBACK load_dialog_library(PINIT_ONCE, PVOID, PVOID *)
 {
-    dialog_library = static_cast<HMODULE>(load_library_beside_this_module(dialog_library_name));
+    dialog_library = static_cast<HMODULE>(load_library_beside_this_module(extension_dialog_module));
     return TRUE;
 }
 
 } // namespace
+
+void *load_library_quietly(const wchar_t *path, unsigned long flags)
+{
+    DWORD previous_mode = 0;
+    const BOOL mode_set =
+        SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
+    HMODULE library = LoadLibraryExW(path, nullptr, flags);
+    const DWORD error = GetLastError();
+    if (mode_set)
+        SetThreadErrorMode(previous_mode, nullptr);
+    SetLastError(error);
+    return library;
+}
 
 void *load_library_beside_this_module(const wchar_t *file_name)
 {
@@ -27,16 +41,9 @@ void *load_library_beside_this_module(const wchar_t *file_name)
     if (folder.empty())
         return nullptr;
     const std::wstring path = folder + L'\\' + file_name;
-    // A missing or broken DLL fails the call here, never with Windows' own message box.
-    DWORD previous_mode = 0;
-    const BOOL mode_set =
-        SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
     // The altered search order looks for the DLL's imports in its own folder first; the
     // process's DLL search path itself stays as the host set it.
-    HMODULE library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (mode_set)
-        SetThreadErrorMode(previous_mode, nullptr);
-    return library;
+    return load_library_quietly(path.c_str(), LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 void *dialog_library_symbol(const char *name)

@@ -1,12 +1,9 @@
 // qbzetext.dll imports nothing but Windows itself, so that a host can load it by full path from
-// any folder; the dialog and everything of Qt live in qbzetext_dialog.dll beside it, loaded on
-// the first call.
+// any folder; the dialog and everything of Qt live in its dialog half beside it
+// (os/module_names_win.h), loaded on the first call.
 #pragma once
 
 namespace os {
-
-// The file name of the half that holds the dialog, beside qbzetext.dll.
-inline constexpr wchar_t dialog_library_name[] = L"qbzetext_dialog.dll";
 
 // An export of the dialog's half, loaded once from this module's folder with that folder
 // searched first for its own imports (Qt, the support library, mingw's runtime); null when it
@@ -18,5 +15,10 @@ void *dialog_library_symbol(const char *name);
 // for its imports, and without Windows' own message box when it fails. Null when it cannot be
 // loaded; the caller keeps the reference it takes.
 void *load_library_beside_this_module(const wchar_t *file_name);
+
+// LoadLibraryExW(path, nullptr, flags) with Windows' error boxes off for this thread while it
+// runs: a missing or broken DLL fails the call, never with a message box that waits for a user.
+// GetLastError() tells why, as the load left it.
+void *load_library_quietly(const wchar_t *path, unsigned long flags);
 
 } // namespace os

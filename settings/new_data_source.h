@@ -4,20 +4,20 @@
 
 #include "settings_table.h"
 
-#include <array>
 #include <string>
 
 namespace settings {
 
-using Texts = std::array<std::string, setting_count>;
-
-// In row order: the current directory for the first two paths, the default working path for the
-// others (each empty where it takes more bytes than a path field holds), the two numbers in plain
-// decimal.
+// In row order: each path the current directory or the default working path, as its row says
+// (empty where it takes more bytes than a path field holds), each number in plain decimal.
 Texts new_data_source_texts();
 
 // The number a spin box of range shows for a stored text: read by number_from_text, then held
 // within the range.
 int shown_number(const std::string &text, const NumberRange &range);
+
+// The texts as the dialog shows them: the paths as they are, each number as its spin box shows
+// it, in plain decimal.
+Texts shown_texts(Texts texts);
 
 } // namespace settings

@@ -2,6 +2,7 @@
 
 #include "number_text.h"
 
+#include <array>
 #include <cstdio>
 
 namespace settings {
@@ -22,14 +23,13 @@ std::string target_string(const std::string &schema_path, const std::string &dat
     return "SCHEMA_PATH=" + schema_path + ";DATA_PATH=" + data_path + ";";
 }
 
-std::vector<Pair> pairs_to_save(const Paths &paths, int sort_mem, int rs_mem)
+text_rules::Attributes pairs_to_save(const Texts &texts)
 {
-    std::vector<Pair> pairs;
-    for (std::size_t row = 0; row < path_count; ++row)
-        pairs.push_back({all_settings[row].key_written, paths[row]});
-    pairs.push_back({sort_mem_setting.key_written, number_to_text(sort_mem)});
-    pairs.push_back({rs_mem_setting.key_written, number_to_text(rs_mem)});
-    pairs.push_back({numbered_key(sqi_target_key_format, 1), target_string(paths[0], paths[1])});
+    text_rules::Attributes pairs;
+    for (std::size_t row = 0; row < setting_count; ++row)
+        pairs.push_back({all_settings[row].key_written, texts[row]});
+    pairs.push_back({numbered_key(sqi_target_key_format, 1),
+                     target_string(texts[schema_path_row], texts[data_path_row])});
     pairs.push_back({numbered_key(sqi_driver_key_format, 1), sqi_driver_module});
     pairs.push_back({sqi_count_key, number_to_text(sqi_target_count)});
     return pairs;

@@ -16,8 +16,7 @@ namespace {
 
 struct Seen
 {
-    QStringList paths;
-    QList<int> numbers;
+    ShownFields shown;
     Outcome outcome;
 };
 
@@ -25,8 +24,7 @@ Seen open_and_accept(const Extension &extension, const Attributes &attributes)
 {
     Seen seen;
     when_setup_shown([&](QWidget *dialog) {
-        seen.paths = path_texts(dialog);
-        seen.numbers = spin_values(dialog);
+        seen.shown = shown_fields(dialog);
         click_button(dialog, QStringLiteral("OK"));
     });
     seen.outcome = call_extension(extension, attributes);
@@ -124,23 +122,27 @@ void BadInput::cases()
 
     qputenv("ODBCINI", QFile::encodeName(odbc_ini));
     const Seen seen = open_and_accept(extension, attributes);
-    QCOMPARE(seen.paths, paths);
-    QCOMPARE(seen.numbers, QList<int>({sort_mem, rs_mem}));
+    QCOMPARE(seen.shown.paths, paths);
+    QCOMPARE(seen.shown.numbers, QList<int>({sort_mem, rs_mem}));
     // What OK hands back is what the dialog showed, byte for byte; a value it showed only a part
     // of goes back whole, as it came.
     QCOMPARE(seen.outcome.result, 0);
     QCOMPARE(seen.outcome.pairs.size(), 10);
-    for (int row = 0; row < 5; ++row) {
-        QByteArray value = paths[row].toUtf8();
-        for (const auto &[key, given] : attributes) {
-            if (key == path_field_names[row] && given.size() > settings::path_max_bytes)
-                value = given;
+    const QList<int> numbers{sort_mem, rs_mem};
+    for (std::size_t row = 0, path = 0, number = 0; row < settings::setting_count; ++row) {
+        const settings::Setting &setting = settings::all_settings[row];
+        QByteArray value;
+        if (setting.kind == settings::Kind::number) {
+            value = QByteArray::number(numbers[number++]);
+        } else {
+            value = paths[path++].toUtf8();
+            for (const auto &[key, given] : attributes) {
+                if (key == setting.key_read && given.size() > settings::path_max_bytes)
+                    value = given;
+            }
         }
-        QCOMPARE(seen.outcome.pairs[row],
-                 QByteArray(path_field_names[row]).toUpper() + '=' + value);
+        QCOMPARE(seen.outcome.pairs[row], QByteArray(setting.key_read).toUpper() + '=' + value);
     }
-    QCOMPARE(seen.outcome.pairs[5], "SORT_MEM_SIZE=" + QByteArray::number(sort_mem));
-    QCOMPARE(seen.outcome.pairs[6], "RS_MEM_SIZE=" + QByteArray::number(rs_mem));
 }
 
 void BadInput::null_attribute_list()

@@ -10,6 +10,7 @@
 #include "os/default_working_path.h"
 #include "settings/number_text.h"
 #include "settings/pairs.h"
+#include "settings/settings_table.h"
 #include "support/extension_host.h"
 #include "support/setup_fields.h"
 #include "support/typing.h"
@@ -27,9 +28,9 @@
 #include <cstring>
 
 using border_text::BorderEncoding;
-using settings::Paths;
+using settings::Texts;
 using FieldEdit = std::function<void(QLineEdit *)>;
-Q_DECLARE_METATYPE(Paths)
+Q_DECLARE_METATYPE(Texts)
 Q_DECLARE_METATYPE(BorderEncoding)
 Q_DECLARE_METATYPE(FieldEdit)
 
@@ -83,17 +84,17 @@ private slots:
 
 void Core::pairs_data()
 {
-    QTest::addColumn<Paths>("paths");
+    QTest::addColumn<Texts>("texts");
     QTest::addColumn<QStringList>("expected");
 
     const QStringList tail{"SORT_MEM_SIZE=4", "RS_MEM_SIZE=512"};
     const QStringList sqi{"SQIDRIVER1=zetodbc_sqi.dll", "SQICOUNT=1"};
-    QTest::newRow("all empty") << Paths{"", "", "", "", ""}
+    QTest::newRow("all empty") << Texts{"", "", "", "", "", "4", "512"}
                                << QStringList{"SCHEMA_PATH=", "DATA_PATH=", "SORT_PATH=",
                                               "RS_PATH=", "BLOB_PATH="} +
                                       tail + QStringList{"SQITARGET1=SCHEMA_PATH=;DATA_PATH=;"} +
                                       sqi;
-    QTest::newRow("all given") << Paths{"/q", "/d", "/s", "/r", "/b"}
+    QTest::newRow("all given") << Texts{"/q", "/d", "/s", "/r", "/b", "4", "512"}
                                << QStringList{"SCHEMA_PATH=/q", "DATA_PATH=/d", "SORT_PATH=/s",
                                               "RS_PATH=/r", "BLOB_PATH=/b"} +
                                       tail +
@@ -102,11 +103,11 @@ void Core::pairs_data()
 
 void Core::pairs()
 {
-    QFETCH(Paths, paths);
+    QFETCH(Texts, texts);
     QFETCH(QStringList, expected);
 
     QStringList lines;
-    for (const auto &pair : settings::pairs_to_save(paths, 4, 512))
+    for (const auto &pair : settings::pairs_to_save(texts))
         lines << QString::fromStdString(pair.key + "=" + pair.value);
     QCOMPARE(lines, expected);
 }
@@ -496,10 +497,15 @@ void Core::loading()
     const AttributeList list(attributes);
     const settings::Values values = settings::load(list.handle(), installer);
     QStringList loaded;
-    for (const std::string &path : values.paths)
-        loaded << QString::fromStdString(path);
+    QList<int> loaded_numbers;
+    for (std::size_t row = 0; row < settings::setting_count; ++row) {
+        if (settings::all_settings[row].kind == settings::Kind::number)
+            loaded_numbers << values[row].number;
+        else
+            loaded << QString::fromStdString(values[row].path);
+    }
     QCOMPARE(loaded, paths);
-    QCOMPARE(QList<int>({values.sort_mem, values.rs_mem}), numbers);
+    QCOMPARE(loaded_numbers, numbers);
 }
 
 QTEST_MAIN(Core)

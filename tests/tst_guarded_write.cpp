@@ -64,7 +64,7 @@ void GuardedWrite::gives_up_on_a_lock_held_too_long()
     QCOMPARE(::flock(holder, LOCK_EX), 0);
 
     QStringList notices;
-    LockWait wait;
+    odbc_ini::LockWait wait;
     wait.notice_after = 100ms;
     wait.give_up_after = 300ms;
     wait.notice = [&](const QString &notice) { notices << notice; };
@@ -190,7 +190,7 @@ void GuardedWrite::keeps_what_is_written_into_the_replaced_file()
             std::this_thread::sleep_for(300ms);
             write_and_close();
         });
-    LockWait wait;
+    odbc_ini::LockWait wait;
     wait.give_up_after = finish == Finish::after_the_wait ? 300ms : 20s;
     const odbc_ini::WriteResult result = odbc_ini::guarded_write(
         QFile::encodeName(file),
@@ -422,14 +422,14 @@ int run_host(Host host, int signal_number, const QByteArray &path)
     case Host::default_action:
     case Host::handler_that_exits:
     case Host::ignores: {
-        const RemovedOnSignal removal(path);
+        const odbc_ini::RemovedOnSignal removal(path);
         ::raise(signal_number);
         // Only an ignored signal comes back here, and left the handler as it was.
         return handler_is(signal_number, before) ? 0 : 1;
     }
     case Host::handler_that_returns: {
         {
-            const RemovedOnSignal removal(path);
+            const odbc_ini::RemovedOnSignal removal(path);
             ::raise(signal_number);
             if (handled != 1 || !gone_when_handled ||
                 !handler_is(signal_number, handler_that_returns))
@@ -437,20 +437,20 @@ int run_host(Host host, int signal_number, const QByteArray &path)
         }
         // Handled afresh for the next file.
         write_file(QString::fromLocal8Bit(path), "next");
-        const RemovedOnSignal removal(path);
+        const odbc_ini::RemovedOnSignal removal(path);
         ::raise(signal_number);
         return handled == 2 && gone_when_handled ? 0 : 3;
     }
     case Host::registration_ended: {
-        RemovedOnSignal removal(path);
-        removal = RemovedOnSignal();
+        odbc_ini::RemovedOnSignal removal(path);
+        removal = odbc_ini::RemovedOnSignal();
         if (!handler_is(signal_number, SIG_DFL))
             return 4;
         ::raise(signal_number);
         return 5;
     }
     case Host::forks: {
-        const RemovedOnSignal removal(path);
+        const odbc_ini::RemovedOnSignal removal(path);
         const pid_t child = ::fork();
         if (child == 0) {
             ::raise(signal_number);

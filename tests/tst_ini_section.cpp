@@ -13,8 +13,8 @@
 
 #include <array>
 
-Q_DECLARE_METATYPE(ini::Entries)
-Q_DECLARE_METATYPE(ini::Dialect)
+Q_DECLARE_METATYPE(text_rules::Attributes)
+Q_DECLARE_METATYPE(odbc_installer::ProfileRules)
 
 namespace {
 
@@ -100,11 +100,11 @@ void IniSection::set_entries_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("section");
-    QTest::addColumn<ini::Entries>("entries");
+    QTest::addColumn<text_rules::Attributes>("entries");
     QTest::addColumn<QByteArray>("expected");
 
-    const ini::Entries k{{"k", "v"}};
-    const ini::Entries kn{{"k", "v"}, {"n", "w"}};
+    const text_rules::Attributes k{{"k", "v"}};
+    const text_rules::Attributes kn{{"k", "v"}, {"n", "w"}};
     // clang-format off
     QTest::newRow("empty file") << QByteArray("") << QByteArray("s") << kn << QByteArray("[s]\nk=v\nn=w\n");
     QTest::newRow("added after a last line without its line break") << QByteArray("[a]\nx=1") << QByteArray("s") << k << QByteArray("[a]\nx=1\n\n[s]\nk=v\n");
@@ -125,10 +125,10 @@ void IniSection::set_entries_data()
     QTest::newRow("CRLF lines") << QByteArray("[s]\r\nk=old\r\n[t]\r\n") << QByteArray("s") << kn << QByteArray("[s]\r\nk=v\r\nn=w\r\n[t]\r\n");
     QTest::newRow("an entry without =") << QByteArray("[s]\nk\n") << QByteArray("s") << k << QByteArray("[s]\nk=v\n");
     QTest::newRow("an empty value") << QByteArray("[s]\nk=\n") << QByteArray("s") << k << QByteArray("[s]\nk=v\n");
-    QTest::newRow("an empty value written") << QByteArray("[s]\nk = old\n") << QByteArray("s") << ini::Entries{{"k", ""}} << QByteArray("[s]\nk = \n");
+    QTest::newRow("an empty value written") << QByteArray("[s]\nk = old\n") << QByteArray("s") << text_rules::Attributes{{"k", ""}} << QByteArray("[s]\nk = \n");
     QTest::newRow("a header that ends the file") << QByteArray("[a]\n[s]") << QByteArray("s") << k << QByteArray("[a]\n[s]\nk=v\n");
     QTest::newRow("a last entry without its line break") << QByteArray("[s]\nx=1") << QByteArray("s") << k << QByteArray("[s]\nx=1\nk=v\n");
-    QTest::newRow("values with = ; # and 8-bit bytes") << QByteArray("[s]\n") << QByteArray("s") << ini::Entries{{"k", "a=b;c#d \xe9"}} << QByteArray("[s]\nk=a=b;c#d \xe9\n");
+    QTest::newRow("values with = ; # and 8-bit bytes") << QByteArray("[s]\n") << QByteArray("s") << text_rules::Attributes{{"k", "a=b;c#d \xe9"}} << QByteArray("[s]\nk=a=b;c#d \xe9\n");
     QTest::newRow("an entry before the first section: the installer reads nothing") << QByteArray("k=1\n[s]\n") << QByteArray("s") << k << QByteArray();
     // clang-format on
 }
@@ -137,10 +137,10 @@ void IniSection::set_entries()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, section);
-    QFETCH(ini::Entries, entries);
+    QFETCH(text_rules::Attributes, entries);
     QFETCH(QByteArray, expected);
 
-    const auto edited = ini::set_entries(text, section, entries);
+    const auto edited = odbc_ini::set_entries(text, section, entries);
     QCOMPARE(edited.has_value(), !expected.isNull());
     if (!edited) {
         // The installer indeed reads nothing from such a file.
@@ -162,9 +162,9 @@ void IniSection::set_entries()
     for (const auto &[name, value] : entries) {
         const QByteArray absent = "absent " + QByteArray::number(++serial);
         std::array<char, 4096> read{};
-        SQLGetPrivateProfileString(section.constData(), name.constData(), absent.constData(),
+        SQLGetPrivateProfileString(section.constData(), name.c_str(), absent.constData(),
                                    read.data(), int(read.size()), "ODBC.INI");
-        QCOMPARE(QByteArray(read.data()), value);
+        QCOMPARE(std::string(read.data()), value);
     }
 }
 
@@ -191,10 +191,10 @@ void IniSection::names()
     QFETCH(QByteArray, line);
     QFETCH(QByteArray, section);
     QFETCH(QByteArray, entry);
-    QCOMPARE(ini::section_name(line).value_or(QByteArray()), section);
-    QCOMPARE(ini::entry_name(line).value_or(QByteArray()), entry);
-    QCOMPARE(ini::section_name(line).has_value(), !section.isNull());
-    QCOMPARE(ini::entry_name(line).has_value(), !entry.isNull());
+    QCOMPARE(odbc_ini::section_name(line).value_or(QByteArray()), section);
+    QCOMPARE(odbc_ini::entry_name(line).value_or(QByteArray()), entry);
+    QCOMPARE(odbc_ini::section_name(line).has_value(), !section.isNull());
+    QCOMPARE(odbc_ini::entry_name(line).has_value(), !entry.isNull());
 }
 
 // Each operation in either dialect, and what the installer of that dialect reads afterwards: for
@@ -202,14 +202,14 @@ void IniSection::names()
 // such entry) or "section/" (it lists no entry of the section).
 void IniSection::edits_data()
 {
-    QTest::addColumn<ini::Dialect>("dialect");
+    QTest::addColumn<odbc_installer::ProfileRules>("dialect");
     QTest::addColumn<QByteArray>("operation");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QByteArrayList>("reads");
 
-    const auto u = ini::Dialect::unixodbc;
-    const auto i = ini::Dialect::iodbc;
+    const auto u = odbc_installer::ProfileRules::unixodbc;
+    const auto i = odbc_installer::ProfileRules::iodbc;
     // clang-format off
     QTest::newRow("iODBC: an indented entry is no entry") << i << QByteArray("set") << QByteArray("[s]\n  k = old\n") << QByteArray("[s]\n  k = old\nk=v\n") << QByteArrayList{"s/k=v"};
     QTest::newRow("iODBC: a header needs its bracket") << i << QByteArray("set") << QByteArray("[s\nk=old\n") << QByteArray("[s\nk=old\n\n[s]\nk=v\n") << QByteArrayList{"s/k=v"};
@@ -241,28 +241,29 @@ void IniSection::edits_data()
 
 void IniSection::edits()
 {
-    QFETCH(ini::Dialect, dialect);
+    QFETCH(odbc_installer::ProfileRules, dialect);
     QFETCH(QByteArray, operation);
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, expected);
     QFETCH(QByteArrayList, reads);
 
-    const ini::Entries k{{"k", "v"}};
+    const text_rules::Attributes k{{"k", "v"}};
     std::optional<QByteArray> edited;
     if (operation == "set")
-        edited = ini::set_entries(text, "s", k, dialect);
+        edited = odbc_ini::set_entries(text, "s", k, dialect);
     else if (operation == "replace")
-        edited = ini::replace_section(text, "s", k, dialect);
+        edited = odbc_ini::replace_section(text, "s", k, dialect);
     else if (operation == "remove section")
-        edited = ini::remove_section(text, "s", dialect);
+        edited = odbc_ini::remove_section(text, "s", dialect);
     else
-        edited = ini::remove_entry(text, "ODBC Data Sources", "k", dialect);
+        edited = odbc_ini::remove_entry(text, "ODBC Data Sources", "k", dialect);
     QCOMPARE(edited.has_value(), !expected.isNull());
     if (!edited)
         return;
     QCOMPARE(*edited, expected);
 
-    const Reader reader = dialect == ini::Dialect::iodbc ? iodbc_reader() : unixodbc_reader();
+    const Reader reader =
+        dialect == odbc_installer::ProfileRules::iodbc ? iodbc_reader() : unixodbc_reader();
     QVERIFY2(reader.get_profile_string && reader.set_config_mode, "no iODBC installer library");
     write_file(work.filePath("odbc.ini"), *edited);
     for (const QByteArray &read : reads) {
@@ -283,15 +284,16 @@ void IniSection::edits()
 // What the section reader finds, against what the installer of its dialect reads, name by name.
 void IniSection::section_values_data()
 {
-    QTest::addColumn<ini::Dialect>("dialect");
+    QTest::addColumn<odbc_installer::ProfileRules>("dialect");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArrayList>("names");
 
     const QByteArrayList names{"a", "b", "c", "d", "e", "f", "g", "A"};
     const QByteArray mixed("; c\n[S]\r\na = 1\r\nb=\t2 \t\r\nc = x = y \nd=\ne \t= 5\n  f=6\n"
                            "g\n#a=2\nA=3\n[s]\ng=7\n");
-    for (const auto dialect : {ini::Dialect::unixodbc, ini::Dialect::iodbc}) {
-        const char *name = dialect == ini::Dialect::iodbc ? "iODBC" : "unixODBC";
+    for (const auto dialect :
+         {odbc_installer::ProfileRules::unixodbc, odbc_installer::ProfileRules::iodbc}) {
+        const char *name = dialect == odbc_installer::ProfileRules::iodbc ? "iODBC" : "unixODBC";
         // clang-format off
         QTest::addRow("%s: blanks, CRs, a second =, an empty value, a repeated name", name) << dialect << mixed << names;
         QTest::addRow("%s: no such section", name) << dialect << QByteArray("[t]\na=1\n") << names;
@@ -302,19 +304,21 @@ void IniSection::section_values_data()
     }
     // unixODBC refuses such a text whole (set_entries' rows).
     QTest::newRow("iODBC: an entry before the first section")
-        << ini::Dialect::iodbc << QByteArray("a=0\n[s]\nb=1\n") << names;
+        << odbc_installer::ProfileRules::iodbc << QByteArray("a=0\n[s]\nb=1\n") << names;
 }
 
 void IniSection::section_values()
 {
-    QFETCH(ini::Dialect, dialect);
+    QFETCH(odbc_installer::ProfileRules, dialect);
     QFETCH(QByteArray, text);
     QFETCH(QByteArrayList, names);
 
-    const Reader reader = dialect == ini::Dialect::iodbc ? iodbc_reader() : unixodbc_reader();
+    const Reader reader =
+        dialect == odbc_installer::ProfileRules::iodbc ? iodbc_reader() : unixodbc_reader();
     QVERIFY2(reader.get_profile_string && reader.set_config_mode, "no iODBC installer library");
     write_file(work.filePath("odbc.ini"), text);
-    const std::optional<ini::EntryValues> values = ini::section_values(text, "s", dialect);
+    const std::optional<odbc_ini::EntryValues> values =
+        odbc_ini::section_values(text, "s", dialect);
     for (const QByteArray &name : names) {
         const std::optional<QByteArray> found = values ? values->value(name) : std::nullopt;
         const QByteArray read = reader.entry("s", name);

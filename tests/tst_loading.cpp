@@ -19,22 +19,13 @@
 
 namespace {
 
-// What the seven setting widgets show, in row order.
-struct Shown
-{
-    QStringList paths;
-    int sort_mem = 0;
-    int rs_mem = 0;
-};
+using Shown = ShownFields;
 
 Shown open_and_read(const Extension &extension, const Attributes &attributes)
 {
     Shown shown;
     when_setup_shown([&](QWidget *dialog) {
-        shown.paths = path_texts(dialog);
-        const QList<int> numbers = spin_values(dialog);
-        shown.sort_mem = numbers[0];
-        shown.rs_mem = numbers[1];
+        shown = shown_fields(dialog);
         click_button(dialog, QStringLiteral("Cancel"));
     });
     if (extension.complete_info(AttributeList(attributes).handle()) != 100)
@@ -223,8 +214,7 @@ void Loading::new_data_source()
 
     const QString w = expected_working;
     QCOMPARE(shown.paths, QStringList({expected_path, expected_path, w, w, w}));
-    QCOMPARE(shown.sort_mem, 4);
-    QCOMPARE(shown.rs_mem, 512);
+    QCOMPARE(shown.numbers, QList<int>({4, 512}));
 }
 
 void Loading::existing_data_source_data()
@@ -289,8 +279,7 @@ void Loading::existing_data_source()
 
     const Shown shown = open_and_read(extension, attributes);
     QCOMPARE(shown.paths, paths);
-    QCOMPARE(shown.sort_mem, sort_mem);
-    QCOMPARE(shown.rs_mem, rs_mem);
+    QCOMPARE(shown.numbers, QList<int>({sort_mem, rs_mem}));
 }
 
 void Loading::number_rule_data()
@@ -322,10 +311,13 @@ void Loading::number_rule()
     QFETCH(int, sort_mem);
     QFETCH(int, rs_mem);
 
-    const Shown shown = open_and_read(
-        extension, {{"DSN", "number-rule"}, {"sort_mem_size", text}, {"rs_mem_size", text}});
-    QCOMPARE(shown.sort_mem, sort_mem);
-    QCOMPARE(shown.rs_mem, rs_mem);
+    Attributes attributes{{"DSN", "number-rule"}};
+    for (const settings::Setting &setting : settings::all_settings) {
+        if (setting.kind == settings::Kind::number)
+            attributes.append({setting.key_read, text});
+    }
+    const Shown shown = open_and_read(extension, attributes);
+    QCOMPARE(shown.numbers, QList<int>({sort_mem, rs_mem}));
 }
 
 // A stored value longer than the field shows, or than one profile buffer of the installer holds,

@@ -3,6 +3,7 @@
 // ASCII case (as strcasecmp does in the C locale; other bytes match only themselves).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace text_rules {
@@ -16,6 +17,15 @@ constexpr bool is_blank(char c)
 constexpr char ascii_lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The form that names same_ignoring_case takes for the same share.
+inline std::string ascii_folded(std::string_view text)
+{
+    std::string folded(text);
+    for (char &c : folded)
+        c = ascii_lower(c);
+    return folded;
 }
 
 constexpr bool same_ignoring_case(std::string_view a, std::string_view b)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace text_rules {
@@ -42,6 +43,23 @@ inline const std::string *find_attribute(const Attributes &attributes, std::stri
             return &attribute.value;
     }
     return nullptr;
+}
+
+// entries with each later entry of a key taking the place of the first one, its value kept
+// where the first stood: a store holds one value a key. Two keys are the same where key_of gives
+// the same text (the store's own folding). Found by hash: a request may hold thousands.
+template <typename KeyOf> Attributes last_of_each(const Attributes &entries, KeyOf key_of)
+{
+    Attributes result;
+    std::unordered_map<std::string, std::size_t> place;
+    for (const Attribute &entry : entries) {
+        const auto [found, added] = place.emplace(key_of(entry.key), result.size());
+        if (added)
+            result.push_back(entry);
+        else
+            result[found->second].value = entry.value;
+    }
+    return result;
 }
 
 } // namespace text_rules

@@ -105,30 +105,12 @@ QStringList user_languages()
 }
 
 // Read once: the user's language and the catalogues stay the same while the process runs.
-// Installed as one translator that asks the extension's catalogue first, then Qt's, the order
-// two installed ones would be asked in: each installation and removal sends a LanguageChange
-// through the application, which looks up the layout direction through every translator and
-// walks all widgets, and one translator pays that half as often as two.
-class UserCatalogues : public QTranslator
+struct UserCatalogues
 {
-public:
     QTranslator own;
     QTranslator qt;
     bool own_loaded = false;
     bool qt_loaded = false;
-    // Set for each call: not where the host speaks Qt's texts itself.
-    bool with_qt = false;
-
-    bool isEmpty() const override { return !own_loaded; }
-
-    QString translate(const char *context, const char *source, const char *disambiguation,
-                      int n) const override
-    {
-        QString text = own.translate(context, source, disambiguation, n);
-        if (text.isNull() && with_qt)
-            text = qt.translate(context, source, disambiguation, n);
-        return text;
-    }
 };
 
 UserCatalogues &user_catalogues(const QString &catalogues)
@@ -155,14 +137,19 @@ CallTranslator::CallTranslator(const QString &catalogues)
     UserCatalogues &read = user_catalogues(catalogues);
     if (!read.own_loaded)
         return;
-    // Asked on each call: the host may install or remove its own between calls.
-    read.with_qt = read.qt_loaded && !host_speaks_qt_like(read.qt);
-    if (QCoreApplication::installTranslator(&read))
-        installed_ = &read;
+    // Asked on each call: the host may install or remove its own between calls. The translator
+    // installed last is asked first: the extension's catalogue, then Qt's, then the host's.
+    if (read.qt_loaded && !host_speaks_qt_like(read.qt) &&
+        QCoreApplication::installTranslator(&read.qt))
+        installed_qt_ = &read.qt;
+    if (QCoreApplication::installTranslator(&read.own))
+        installed_ = &read.own;
 }
 
 CallTranslator::~CallTranslator()
 {
     if (installed_)
         QCoreApplication::removeTranslator(installed_);
+    if (installed_qt_)
+        QCoreApplication::removeTranslator(installed_qt_);
 }

@@ -44,6 +44,7 @@ public:
     CallTranslator &operator=(const CallTranslator &) = delete;
 
 private:
-    // Null where nothing was installed.
+    // The extension's catalogue and Qt's; null where one was not installed.
     QTranslator *installed_ = nullptr;
+    QTranslator *installed_qt_ = nullptr;
 };

@@ -12,10 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -28,9 +28,8 @@ QPushButton *new_button(QWidget *parent, const QString &text, int x, const QStri
     return button;
 }
 
-// Qt 6.4's Wayland client crashes drawing the text cursor of a focused line edit on a
-// compositor that offers no seat, and so no keyboard; there nobody can type, so no field needs
-// the focus.
+// Qt's Wayland client crashes drawing the text cursor of a focused line edit on a compositor
+// that offers no seat, and so no keyboard; there nobody can type, so no field needs the focus.
 bool keyboard_possible()
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
@@ -71,7 +70,7 @@ Setup::Setup(QWidget *parent, const char *name) : QDialog(parent)
     // What the user types as the dialog opens goes into the first field, not onto OK; the Tab
     // order from there is the toolkit's: the rows, then the buttons, then the tab bar.
     if (keyboard_possible())
-        path_fields_.front()->setFocus();
+        fields_.front().path->setFocus();
 
     connect(cancel_button, &QPushButton::clicked, this, &Setup::reject);
     connect(help_button, &QPushButton::clicked, this, &Setup::about);
@@ -92,49 +91,75 @@ void Setup::fit_to_font()
         scale_geometry(this, placed, scale);
 }
 
-QFrame *Setup::new_page()
+void Setup::add_tab(const QString &title, const Columns &columns,
+                    std::initializer_list<ShownSetting> rows)
 {
     auto page = new QFrame;
     // An empty title, given as such: the frame only groups the rows, which the tab's title
     // names already, and a reader should not take the missing title for a forgotten one.
-    group_box = new QGroupBox(QString(""), page);
-    group_box->setGeometry(10, 10, 530, 190);
-    return page;
+    auto box = new QGroupBox(QString(""), page);
+    box->setGeometry(10, 10, 530, 190);
+    int y = 30;
+    for (const ShownSetting &shown : rows) {
+        const std::size_t row = settings::row_of_field(shown.field_name);
+        Q_ASSERT(row < settings::setting_count);
+        const settings::Setting &setting = settings::all_settings[row];
+        if (setting.kind == settings::Kind::path)
+            fields_[row].path = add_path_row(box, columns, shown, setting, y);
+        else
+            fields_[row].number = add_number_row(box, columns, shown, setting, y);
+        y += 30;
+    }
+    tab_widget->addTab(page, title);
+    // A screen reader names the page, not only its tab.
+    page->setAccessibleName(title);
 }
 
-QLineEdit *Setup::add_path_row(const PathColumns &columns, const PathRow &row, QPushButton *&browse)
+QLineEdit *Setup::add_path_row(QGroupBox *box, const Columns &columns, const ShownSetting &shown,
+                               const settings::Setting &setting, int y)
 {
-    auto field = new QLineEdit(group_box);
-    field->setObjectName(QString::fromLatin1(row.object_name));
-    field->setGeometry(columns.field_x, row.y, 250, 20);
+    auto field = new QLineEdit(box);
+    field->setObjectName(QString::fromLatin1(setting.field_name));
+    field->setGeometry(columns.field_x, y, 250, 20);
     // No toolkit limit besides: it counts UTF-16 units and would cut inside what shows as one
     // character.
     BorderField::attach(field, settings::path_max_bytes);
-    field->setToolTip(tr(row.tool_tip));
-    const QString caption = tr(row.caption);
+    field->setToolTip(tr(shown.tool_tip));
+    const QString caption = tr(shown.caption);
     field->setAccessibleName(spoken_caption(caption));
     // No description of its own, here or for the Browse button and the spin boxes: Qt's
     // accessible widgets give the tool tip where none is set, and each setting costs an
     // accessibility event before the dialog shows.
 
-    caption_label = new QLabel(caption, group_box);
-    caption_label->setGeometry(30, row.y, columns.caption_width, 20);
+    auto label = new QLabel(caption, box);
+    label->setGeometry(30, y, columns.caption_width, 20);
 
-    browse = new QPushButton(tr("Browse"), group_box);
-    browse->setGeometry(columns.browse_x, row.y, 70, 20);
+    auto browse = new QPushButton(tr("Browse"), box);
+    browse->setGeometry(columns.browse_x, y, 70, 20);
     browse->setToolTip(tr("Search for a directory"));
     // Return in the row's field is the dialog's OK, not this row's picker.
     browse->setAutoDefault(false);
-    // Five buttons share one text: the name says which row each one fills.
+    // The Browse buttons share one text: the name says which row each one fills.
     //: Accessible name of a Browse button; %1 is its row's caption without the colon
     browse->setAccessibleName(tr("Browse for %1").arg(spoken_caption(caption)));
-    connect(browse, &QPushButton::clicked, this, row.pick);
-
-    // Each field is named after the key its setting is read under, which leaves the settings
-    // table as the one statement of the rows' order.
-    for (std::size_t index = 0; index < settings::path_count; ++index) {
-        if (std::strcmp(settings::all_settings[index].key_read, row.object_name) == 0)
-            path_fields_[index] = field;
-    }
+    connect(browse, &QPushButton::clicked, this, shown.pick);
     return field;
+}
+
+QSpinBox *Setup::add_number_row(QGroupBox *box, const Columns &columns, const ShownSetting &shown,
+                                const settings::Setting &setting, int y)
+{
+    auto spin = new QSpinBox(box);
+    spin->setRange(setting.range.minimum, setting.range.maximum);
+    spin->setSingleStep(setting.step);
+    spin->setObjectName(QString::fromLatin1(setting.field_name));
+    spin->setGeometry(columns.field_x, y, 100, 20);
+    spin->setSuffix(tr(shown.unit));
+    spin->setToolTip(tr(shown.tool_tip));
+    const QString caption = tr(shown.caption);
+    spin->setAccessibleName(spoken_caption(caption));
+
+    auto label = new QLabel(caption, box);
+    label->setGeometry(30, y, columns.caption_width, 20);
+    return spin;
 }

@@ -8,10 +8,9 @@
 #include <QDialog>
 
 #include <array>
+#include <initializer_list>
 
-class QFrame;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -28,8 +27,8 @@ class Setup : public QDialog
 public:
     Setup(QWidget *parent, const char *name);
 
-    // Fills the seven setting widgets from the host's attribute list, ODBC.INI or the defaults
-    // (settings/loading.h), read through the platform's installer or the one given.
+    // Fills the setting fields from the host's attribute list, ODBC.INI or the defaults
+    // (extension/settings/loading.h), read through the platform's installer or the one given.
     void load_settings(qbsupp_list *attribute_list);
     void load_settings(qbsupp_list *attribute_list, const odbc_installer::OdbcInstaller &installer);
 
@@ -44,52 +43,55 @@ private slots:
     void Ok();
 
 private:
-    // Where one tab puts its path rows' caption, field and Browse button. A caption reaches
-    // its field, so that it has all the room the row gives it.
-    struct PathColumns
+    // Where one tab puts its rows' caption, field and Browse button. A caption reaches its
+    // field, so that it has all the room the row gives it.
+    struct Columns
     {
         int caption_width;
         int field_x;
         int browse_x;
     };
-    struct PathRow
+    // How a tab shows one setting, found in the settings table by the name of its field; the
+    // rest (kind, range, step) the table says.
+    struct ShownSetting
     {
-        const char *object_name;
+        const char *field_name;
         const char *caption;
         const char *tool_tip;
-        int y;
+        // A number's, after it in its spin box.
+        const char *unit;
+        // A path's Browse button's slot.
         void (Setup::*pick)();
+    };
+    // One setting's field, as its kind has it.
+    struct Field
+    {
+        QLineEdit *path = nullptr;
+        QSpinBox *number = nullptr;
     };
 
     void build_storage_tab();
     void build_config_tab();
+    // A tab of rows 30 pixels apart, in the order given.
+    void add_tab(const QString &title, const Columns &columns,
+                 std::initializer_list<ShownSetting> rows);
+    QLineEdit *add_path_row(QGroupBox *box, const Columns &columns, const ShownSetting &shown,
+                            const settings::Setting &setting, int y);
+    QSpinBox *add_number_row(QGroupBox *box, const Columns &columns, const ShownSetting &shown,
+                             const settings::Setting &setting, int y);
     void fit_to_font();
-    QFrame *new_page();
-    QLineEdit *add_path_row(const PathColumns &columns, const PathRow &row, QPushButton *&browse);
-    QSpinBox *add_spin_row(const char *object_name, const char *caption, const char *tool_tip,
-                           int y, int minimum, int maximum, int step, const char *suffix);
     void pick_directory(QLineEdit *target);
 
     QPushButton *ok_button = nullptr;
     QPushButton *cancel_button = nullptr;
     QPushButton *help_button = nullptr;
-    QGroupBox *group_box = nullptr;
-    QLabel *caption_label = nullptr;
-    QLineEdit *schema_path = nullptr;
-    QLineEdit *data_path = nullptr;
-    QLineEdit *sort_path = nullptr;
-    QLineEdit *rs_path = nullptr;
-    QLineEdit *blob_path = nullptr;
-    // The same five fields in the settings table's row order, filled as each row is built.
-    std::array<QLineEdit *, settings::path_count> path_fields_{};
-    QSpinBox *sort_spin = nullptr;
-    QSpinBox *rs_spin = nullptr;
-    QPushButton *schema_browse = nullptr;
-    QPushButton *data_browse = nullptr;
-    QPushButton *sort_browse = nullptr;
-    QPushButton *rs_browse = nullptr;
-    QPushButton *blob_browse = nullptr;
-    QFrame *storage_page = nullptr;
-    QFrame *config_page = nullptr;
     QTabWidget *tab_widget = nullptr;
+    // In the settings table's row order, each filled as its row is built.
+    std::array<Field, settings::setting_count> fields_{};
+    // What the pickers' slots fill; a name the table lacks does not compile.
+    QLineEdit *&schema_path = std::get<settings::row_of_field("schema_path")>(fields_).path;
+    QLineEdit *&data_path = std::get<settings::row_of_field("data_path")>(fields_).path;
+    QLineEdit *&sort_path = std::get<settings::row_of_field("sort_path")>(fields_).path;
+    QLineEdit *&rs_path = std::get<settings::row_of_field("rs_path")>(fields_).path;
+    QLineEdit *&blob_path = std::get<settings::row_of_field("blob_path")>(fields_).path;
 };

@@ -1,5 +1,5 @@
-// Loading and saving as far as the dialog takes part: the values into the seven setting widgets,
-// and out of them again on OK.
+// Loading and saving as far as the dialog takes part: the values into the setting fields, and
+// out of them again on OK.
 #include "setup.h"
 
 #include "border_field.h"
@@ -7,13 +7,13 @@
 #include "extension/imports/support_library.h"
 #include "extension/settings/loading.h"
 #include "odbc/installer/odbc_installer.h"
+#include "settings/number_text.h"
 #include "settings/pairs.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
 
 #include <new>
-#include <utility>
 
 namespace {
 
@@ -41,26 +41,28 @@ void Setup::load_settings(qbsupp_list *attribute_list,
                           const odbc_installer::OdbcInstaller &installer)
 {
     const settings::Values values = settings::load(attribute_list, installer);
-    for (std::size_t row = 0; row < path_fields_.size(); ++row)
-        BorderField::load(path_fields_[row], values.paths[row].c_str());
     // Setting a value a spin box holds already still formats and compares its text; a new data
     // source's numbers are the boxes' minimums, which they hold.
-    for (const auto &[spin, value] :
-         {std::pair{sort_spin, values.sort_mem}, {rs_spin, values.rs_mem}}) {
-        if (spin->value() != value)
-            spin->setValue(value);
+    for (std::size_t row = 0; row < fields_.size(); ++row) {
+        const Field &field = fields_[row];
+        if (field.path)
+            BorderField::load(field.path, values[row].path.c_str());
+        else if (field.number->value() != values[row].number)
+            field.number->setValue(values[row].number);
     }
 }
 
 void Setup::Ok()
 {
-    std::vector<settings::Pair> pairs;
+    text_rules::Attributes pairs;
     try {
-        settings::Paths paths;
-        for (std::size_t row = 0; row < path_fields_.size(); ++row)
-            paths[row] = BorderField::bytes(path_fields_[row]).toStdString();
-        pairs =
-            settings::pairs_to_save(paths, displayed_number(sort_spin), displayed_number(rs_spin));
+        settings::Texts texts;
+        for (std::size_t row = 0; row < fields_.size(); ++row) {
+            const Field &field = fields_[row];
+            texts[row] = field.path ? BorderField::bytes(field.path).toStdString()
+                                    : settings::number_to_text(displayed_number(field.number));
+        }
+        pairs = settings::pairs_to_save(texts);
     } catch (const std::bad_alloc &) {
         // Nothing has been appended yet; the call ends as a cancel would.
         return;

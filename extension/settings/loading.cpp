@@ -4,7 +4,7 @@
 #include "settings/new_data_source.h"
 #include "settings/number_text.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace settings {
 
@@ -22,7 +22,6 @@ std::string existing_value(qbsupp_list *attribute_list, const char *section, con
 
 Values load(qbsupp_list *attribute_list, const odbc_installer::OdbcInstaller &installer)
 {
-    Values values;
     const char *section = get_attribute_value(attribute_list, data_source_key);
     Texts texts;
     if (!section) {
@@ -31,9 +30,13 @@ Values load(qbsupp_list *attribute_list, const odbc_installer::OdbcInstaller &in
         for (std::size_t row = 0; row < setting_count; ++row)
             texts[row] = existing_value(attribute_list, section, all_settings[row], installer);
     }
-    std::copy_n(texts.begin(), path_count, values.paths.begin());
-    values.sort_mem = number_from_text(texts[sort_mem_row].c_str());
-    values.rs_mem = number_from_text(texts[rs_mem_row].c_str());
+    Values values;
+    for (std::size_t row = 0; row < setting_count; ++row) {
+        if (all_settings[row].kind == Kind::number)
+            values[row].number = number_from_text(texts[row].c_str());
+        else
+            values[row].path = std::move(texts[row]);
+    }
     return values;
 }
 

@@ -12,29 +12,18 @@ namespace {
 
 using text_rules::Attribute;
 
-struct NumberRow
-{
-    const settings::Setting &setting;
-    const settings::NumberRange &range;
-};
-
-const NumberRow number_rows[] = {
-    {settings::sort_mem_setting, settings::sort_mem_range},
-    {settings::rs_mem_setting, settings::rs_mem_range},
-};
-
-// Why value is not a number the row's spin box shows as it is, or empty.
-std::string number_error(const Attribute &entry, const NumberRow &row)
+// Why value is not a number the setting's spin box shows as it is, or empty.
+std::string number_error(const Attribute &entry, const settings::NumberRange &range)
 {
     const std::string &value = entry.value;
     const bool digits = !value.empty() && std::all_of(value.begin(), value.end(),
                                                       [](char c) { return c >= '0' && c <= '9'; });
     const int number = settings::number_from_text(value.c_str());
-    if (digits && number >= row.range.minimum && number <= row.range.maximum)
+    if (digits && number >= range.minimum && number <= range.maximum)
         return {};
     return "the value of " + entry.key + " is not a whole number from " +
-           settings::number_to_text(row.range.minimum) + " to " +
-           settings::number_to_text(row.range.maximum);
+           settings::number_to_text(range.minimum) + " to " +
+           settings::number_to_text(range.maximum);
 }
 
 } // namespace
@@ -47,11 +36,12 @@ std::string unstorable_entry(const text_rules::Attributes &entries, qsizetype lo
                                   QByteArray::fromStdString(entry.value), longest_line);
         if (!error.isEmpty())
             return error.toStdString();
-        for (const NumberRow &row : number_rows) {
+        for (const settings::Setting &setting : settings::all_settings) {
             // The written key (SORT_MEM_SIZE) is stored under the read one, and reading
             // ignores case.
-            if (text_rules::same_ignoring_case(entry.key, row.setting.key_read)) {
-                std::string why = number_error(entry, row);
+            if (setting.kind == settings::Kind::number &&
+                text_rules::same_ignoring_case(entry.key, setting.key_read)) {
+                std::string why = number_error(entry, setting.range);
                 if (!why.empty())
                     return why;
             }

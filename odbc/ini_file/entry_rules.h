@@ -12,8 +12,8 @@
 namespace odbc_ini {
 
 // Why the entries cannot be stored as given (the first one that cannot), or empty: the rules of
-// odbc_ini::entry_error for lines of at most longest_line bytes, and the two numbers in plain
-// decimal within the range their spin box holds (else the dialog would show another number).
+// odbc_ini::entry_error for lines of at most longest_line bytes, and each number in plain
+// decimal within the range its spin box holds (else the dialog would show another number).
 std::string unstorable_entry(const text_rules::Attributes &entries, qsizetype longest_line);
 
 } // namespace odbc_ini

@@ -9,6 +9,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+namespace odbc_ini {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -191,3 +193,5 @@ void FileLock::release()
     file_.reset();
     lock_file_.reset();
 }
+
+} // namespace odbc_ini

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+namespace odbc_ini {
+
 // How long to wait for a lock another program holds, and whom to tell that it takes long.
 struct LockWait
 {
@@ -54,3 +56,5 @@ private:
     UniqueFd file_;
     std::vector<UniqueFd> new_files_;
 };
+
+} // namespace odbc_ini

@@ -19,6 +19,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+namespace odbc_ini {
+
 namespace {
 
 bool same_time(const timespec &a, const timespec &b)
@@ -556,3 +558,5 @@ Writers wait_for_writers(int fd, const QByteArray &path, const LockWait &wait)
         pause = std::min(pause * 2, std::chrono::milliseconds{50});
     }
 }
+
+} // namespace odbc_ini

@@ -12,6 +12,8 @@
 #include <sys/types.h>
 #include <time.h>
 
+namespace odbc_ini {
+
 struct FileIdentity
 {
     dev_t device = 0;
@@ -95,3 +97,5 @@ enum class Writers {
 // Asks for a read lease, which the kernel grants only then: meant for a file nobody can open
 // anew (one that was renamed over), since opening a leased file would signal this process.
 Writers wait_for_writers(int fd, const QByteArray &path, const LockWait &wait);
+
+} // namespace odbc_ini

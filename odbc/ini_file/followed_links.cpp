@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace odbc_ini {
+
 namespace {
 
 QString describe(const QByteArray &path)
@@ -107,3 +109,5 @@ QByteArray resolve_links(const QByteArray &path, QString *error, bool *refused)
     }
     return walked.isEmpty() ? path : walked;
 }
+
+} // namespace odbc_ini

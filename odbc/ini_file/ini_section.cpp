@@ -2,7 +2,9 @@
 
 #include "text_rules/ascii_text.h"
 
-namespace ini {
+namespace odbc_ini {
+
+using odbc_installer::ProfileRules;
 
 namespace {
 
@@ -67,9 +69,9 @@ QByteArray join_lines(const Lines &lines)
 // column (the end when there is none); before it, it skips blank lines and comments, and any
 // other line there (an indented header too) makes it refuse the whole file, which gives
 // nothing. iODBC reads every line, and ignores entries that come before any section.
-std::optional<qsizetype> first_header(const Lines &lines, Dialect dialect)
+std::optional<qsizetype> first_header(const Lines &lines, ProfileRules rules)
 {
-    if (dialect == Dialect::iodbc)
+    if (rules == ProfileRules::iodbc)
         return 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].text.startsWith('['))
@@ -88,10 +90,10 @@ struct ReadableText
 };
 
 // Nothing when the installer cannot read text at all.
-std::optional<ReadableText> readable_text(const QByteArray &text, Dialect dialect)
+std::optional<ReadableText> readable_text(const QByteArray &text, ProfileRules rules)
 {
     Lines lines = split_lines(text);
-    const auto start = first_header(lines, dialect);
+    const auto start = first_header(lines, rules);
     if (!start)
         return std::nullopt;
     return ReadableText{std::move(lines), *start};
@@ -108,15 +110,15 @@ struct Section
 
 // The first section called section at or after the line from; nothing when there is none.
 std::optional<Section> find_section(const Lines &lines, qsizetype from, const QByteArray &section,
-                                    Dialect dialect)
+                                    ProfileRules rules)
 {
     for (qsizetype header = from; header < lines.size(); ++header) {
-        const auto name = section_name(lines[header].text, dialect);
+        const auto name = section_name(lines[header].text, rules);
         if (!name || !same_name(*name, section))
             continue;
         qsizetype end = header + 1;
         qsizetype body_end = header + 1;
-        for (; end < lines.size() && !section_name(lines[end].text, dialect); ++end) {
+        for (; end < lines.size() && !section_name(lines[end].text, rules); ++end) {
             // iODBC's continuation lines belong to the entry before them.
             if (!is_comment_or_blank(lines[end].text))
                 body_end = end + 1;
@@ -147,9 +149,15 @@ QByteArray ending_of(const Lines &lines, qsizetype header)
     return lines[header].text.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
 }
 
+// An entry's line, without its line ending.
+QByteArray line_of(const text_rules::Attribute &entry)
+{
+    return QByteArray::fromStdString(entry.key + '=' + entry.value);
+}
+
 // text with the section added at its end, after a blank line.
 QByteArray with_section_added(const QByteArray &text, const QByteArray &section,
-                              const Entries &entries)
+                              const text_rules::Attributes &entries)
 {
     QByteArray added = text;
     if (!added.isEmpty() && !added.endsWith('\n'))
@@ -157,35 +165,37 @@ QByteArray with_section_added(const QByteArray &text, const QByteArray &section,
     if (!added.isEmpty() && !added.endsWith("\n\n"))
         added += '\n';
     added += '[' + section + "]\n";
-    for (const auto &[name, value] : entries)
-        added += name + '=' + value + '\n';
+    for (const text_rules::Attribute &entry : entries)
+        added += line_of(entry) + '\n';
     return added;
 }
 
 // Inserts entries as new lines before the line at, ending each like the section's header;
 // the line before them gets a line ending if it lacks one.
-void insert_entries(Lines &lines, qsizetype at, qsizetype header, const Entries &entries)
+void insert_entries(Lines &lines, qsizetype at, qsizetype header,
+                    const text_rules::Attributes &entries)
 {
-    if (entries.isEmpty())
+    if (entries.empty())
         return;
     const QByteArray ending = ending_of(lines, header);
     // A last line that ends in a CR gets the newline that makes it a CRLF.
     if (lines[at - 1].ending.isEmpty())
         lines[at - 1].ending = lines[at - 1].text.endsWith('\r') ? QByteArray("\n") : ending;
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        lines.insert(at + i, {entries[i].first + '=' + entries[i].second, ending});
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        lines.insert(at + qsizetype(i), {line_of(entries[i]), ending});
 }
 
 // text with its first section called section changed by edit(lines, section), or with the
 // section and its entries added at the end when it has none.
 template <typename Edit>
 std::optional<QByteArray> edited_or_added(const QByteArray &text, const QByteArray &section,
-                                          const Entries &entries, Dialect dialect, Edit edit)
+                                          const text_rules::Attributes &entries, ProfileRules rules,
+                                          Edit edit)
 {
-    auto readable = readable_text(text, dialect);
+    auto readable = readable_text(text, rules);
     if (!readable)
         return std::nullopt;
-    const auto found = find_section(readable->lines, readable->start, section, dialect);
+    const auto found = find_section(readable->lines, readable->start, section, rules);
     if (!found)
         return with_section_added(text, section, entries);
     edit(readable->lines, *found);
@@ -194,9 +204,9 @@ std::optional<QByteArray> edited_or_added(const QByteArray &text, const QByteArr
 
 } // namespace
 
-std::optional<QByteArray> section_name(const QByteArray &line, Dialect dialect)
+std::optional<QByteArray> section_name(const QByteArray &line, ProfileRules rules)
 {
-    const bool iodbc = dialect == Dialect::iodbc;
+    const bool iodbc = rules == ProfileRules::iodbc;
     qsizetype open = 0;
     while (open < line.size() &&
            (iodbc ? is_iodbc_blank(line[open]) : text_rules::is_blank(line[open])))
@@ -215,9 +225,9 @@ std::optional<QByteArray> section_name(const QByteArray &line, Dialect dialect)
     return name;
 }
 
-std::optional<QByteArray> entry_name(const QByteArray &line, Dialect dialect)
+std::optional<QByteArray> entry_name(const QByteArray &line, ProfileRules rules)
 {
-    if (dialect == Dialect::iodbc) {
+    if (rules == ProfileRules::iodbc) {
         const qsizetype equals = line.indexOf('=');
         if (line.isEmpty() || is_iodbc_blank(line[0]) || line.startsWith('#') ||
             line.startsWith(';') || line.startsWith('[') || equals < 0)
@@ -261,18 +271,18 @@ std::optional<QByteArray> EntryValues::value(const QByteArray &name) const
 }
 
 std::optional<EntryValues> section_values(const QByteArray &text, const QByteArray &section,
-                                          Dialect dialect)
+                                          ProfileRules rules)
 {
-    const auto readable = readable_text(text, dialect);
+    const auto readable = readable_text(text, rules);
     if (!readable)
         return std::nullopt;
-    const auto found = find_section(readable->lines, readable->start, section, dialect);
+    const auto found = find_section(readable->lines, readable->start, section, rules);
     if (!found)
         return std::nullopt;
     EntryValues values;
     for (qsizetype i = found->header + 1; i < found->end; ++i) {
         const QByteArray &line = readable->lines[i].text;
-        if (const auto name = entry_name(line, dialect)) {
+        if (const auto name = entry_name(line, rules)) {
             const qsizetype equals = line.indexOf('=');
             values.add(*name, equals < 0 ? QByteArray() : line.mid(equals + 1).trimmed());
         }
@@ -281,51 +291,51 @@ std::optional<EntryValues> section_values(const QByteArray &text, const QByteArr
 }
 
 std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &section,
-                                      const Entries &entries, Dialect dialect)
+                                      const text_rules::Attributes &entries, ProfileRules rules)
 {
-    return edited_or_added(text, section, entries, dialect,
-                           [&](Lines &lines, const Section &found) {
-                               // New entries go after the section's last entry, so that comments
-                               // and blank lines that lead into the next section stay with it. Each
-                               // name's first line, found once: a request may set thousands of
-                               // entries.
-                               QHash<QByteArray, qsizetype> first_line;
-                               for (qsizetype i = found.end - 1; i > found.header; --i) {
-                                   if (const auto entry = entry_name(lines[i].text, dialect))
-                                       first_line.insert(folded_name(*entry), i);
-                               }
-                               Entries added;
-                               for (const auto &[name, value] : entries) {
-                                   const auto line = first_line.constFind(folded_name(name));
-                                   if (line != first_line.cend())
-                                       lines[*line].text = with_value(lines[*line].text, value);
-                                   else
-                                       added.append({name, value});
-                               }
-                               insert_entries(lines, found.body_end, found.header, added);
-                           });
+    return edited_or_added(text, section, entries, rules, [&](Lines &lines, const Section &found) {
+        // New entries go after the section's last entry, so that comments
+        // and blank lines that lead into the next section stay with it. Each
+        // name's first line, found once: a request may set thousands of
+        // entries.
+        QHash<QByteArray, qsizetype> first_line;
+        for (qsizetype i = found.end - 1; i > found.header; --i) {
+            if (const auto entry = entry_name(lines[i].text, rules))
+                first_line.insert(folded_name(*entry), i);
+        }
+        text_rules::Attributes added;
+        for (const text_rules::Attribute &entry : entries) {
+            const auto line =
+                first_line.constFind(folded_name(QByteArray::fromStdString(entry.key)));
+            if (line != first_line.cend())
+                lines[*line].text =
+                    with_value(lines[*line].text, QByteArray::fromStdString(entry.value));
+            else
+                added.push_back(entry);
+        }
+        insert_entries(lines, found.body_end, found.header, added);
+    });
 }
 
 std::optional<QByteArray> replace_section(const QByteArray &text, const QByteArray &section,
-                                          const Entries &entries, Dialect dialect)
+                                          const text_rules::Attributes &entries, ProfileRules rules)
 {
-    return edited_or_added(text, section, entries, dialect,
-                           [&](Lines &lines, const Section &found) {
-                               lines.remove(found.header + 1, found.body_end - found.header - 1);
-                               insert_entries(lines, found.header + 1, found.header, entries);
-                           });
+    return edited_or_added(text, section, entries, rules, [&](Lines &lines, const Section &found) {
+        lines.remove(found.header + 1, found.body_end - found.header - 1);
+        insert_entries(lines, found.header + 1, found.header, entries);
+    });
 }
 
 std::optional<QByteArray> remove_section(const QByteArray &text, const QByteArray &section,
-                                         Dialect dialect)
+                                         ProfileRules rules)
 {
-    auto readable = readable_text(text, dialect);
+    auto readable = readable_text(text, rules);
     if (!readable)
         return std::nullopt;
     Lines &lines = readable->lines;
     const qsizetype start = readable->start;
     qsizetype from = start;
-    while (const auto found = find_section(lines, from, section, dialect)) {
+    while (const auto found = find_section(lines, from, section, rules)) {
         qsizetype first = found->header;
         qsizetype last = found->body_end;
         while (last < found->end && without_leading_blanks(lines[last].text).isEmpty())
@@ -340,23 +350,23 @@ std::optional<QByteArray> remove_section(const QByteArray &text, const QByteArra
     }
     // unixODBC refuses a text whose first header is indented or follows another line: taking a
     // first section away must not leave such a text behind.
-    if (!first_header(lines, dialect))
+    if (!first_header(lines, rules))
         return std::nullopt;
     return join_lines(lines);
 }
 
 std::optional<QByteArray> remove_entry(const QByteArray &text, const QByteArray &section,
-                                       const QByteArray &entry, Dialect dialect)
+                                       const QByteArray &entry, ProfileRules rules)
 {
-    auto readable = readable_text(text, dialect);
+    auto readable = readable_text(text, rules);
     if (!readable)
         return std::nullopt;
     Lines &lines = readable->lines;
     qsizetype from = readable->start;
-    while (const auto found = find_section(lines, from, section, dialect)) {
+    while (const auto found = find_section(lines, from, section, rules)) {
         qsizetype end = found->end;
         for (qsizetype i = found->header + 1; i < end;) {
-            const auto name = entry_name(lines[i].text, dialect);
+            const auto name = entry_name(lines[i].text, rules);
             if (name && same_name(*name, entry)) {
                 lines.removeAt(i);
                 --end;
@@ -369,4 +379,10 @@ std::optional<QByteArray> remove_entry(const QByteArray &text, const QByteArray 
     return join_lines(lines);
 }
 
-} // namespace ini
+QString unreadable_text_message()
+{
+    return QStringLiteral("the ODBC installer cannot read it, or could not after the change: a "
+                          "line before its first section is neither blank nor a comment");
+}
+
+} // namespace odbc_ini

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace odbc_ini {
+
 namespace {
 
 // ini.h's INI_SUCCESS and TRUE; its names and values fit INI_MAX_LINE + 1 bytes.
@@ -58,14 +60,14 @@ InstallerIniReader::~InstallerIniReader()
         functions_.close(ini_);
 }
 
-std::optional<ini::EntryValues> InstallerIniReader::section(const QByteArray &section) const
+std::optional<EntryValues> InstallerIniReader::section(const QByteArray &section) const
 {
     if (!ini_)
         return std::nullopt;
     QByteArray wanted = section;
     if (functions_.object_seek(ini_, wanted.data()) != ini_success)
         return std::nullopt;
-    ini::EntryValues values;
+    EntryValues values;
     for (functions_.property_first(ini_); functions_.property_eol(ini_) != ini_true;
          functions_.property_next(ini_)) {
         IniText name{};
@@ -76,3 +78,5 @@ std::optional<ini::EntryValues> InstallerIniReader::section(const QByteArray &se
     }
     return values;
 }
+
+} // namespace odbc_ini

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace odbc_ini {
+
 class InstallerIniReader
 {
 public:
@@ -43,9 +45,11 @@ public:
     // (names compared without regard to ASCII case), in one pass over it; nothing when the file
     // has no such section, even where a later one of the same name has entries. Call it in the
     // C locale (odbc_installer::AsciiKeyMatching).
-    std::optional<ini::EntryValues> section(const QByteArray &section) const;
+    std::optional<EntryValues> section(const QByteArray &section) const;
 
 private:
     Functions functions_;
     void *ini_ = nullptr;
 };
+
+} // namespace odbc_ini

@@ -11,6 +11,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+namespace odbc_ini {
+
 namespace {
 
 constexpr int handled_signals[] = {SIGHUP, SIGINT, SIGTERM};
@@ -177,3 +179,5 @@ void RemovedOnSignal::end()
     if (--registrations == 0)
         hand_back_signals();
 }
+
+} // namespace odbc_ini

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+namespace odbc_ini {
+
 class RemovedOnSignal
 {
 public:
@@ -29,3 +31,5 @@ private:
     void end();
     int slot_ = -1;
 };
+
+} // namespace odbc_ini

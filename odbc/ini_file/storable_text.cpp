@@ -35,7 +35,7 @@ constexpr std::array<const char *, 2> reserved_sections{"ODBC Data Sources", "OD
 bool reserved(const QByteArray &name)
 {
     for (const char *section : reserved_sections) {
-        if (ini::same_name(name, section))
+        if (same_name(name, section))
             return true;
     }
     return false;

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+namespace odbc_ini {
+
 class UniqueFd
 {
 public:
@@ -37,3 +39,5 @@ public:
 private:
     int fd_ = -1;
 };
+
+} // namespace odbc_ini

@@ -1,17 +1,12 @@
 // The files behind an installer library's ODBC.INI profile, and whether they are safe to read.
 #pragma once
 
+#include "installer_libraries.h"
+
 #include <string>
 #include <vector>
 
 namespace odbc_installer {
-
-// How an installer library finds the ODBC.INI profile.
-enum class ProfileRules {
-    unixodbc, // $ODBCINI or ~/.odbc.ini, and odbc.ini in $ODBCSYSINI or /etc
-    iodbc,    // $ODBCINI or ~/.odbc.ini if readable, and $SYSODBCINI or /etc/odbc.ini
-    registry, // Windows: no files
-};
 
 // The files that a read of ODBC.INI may open, the user's and the system's, found from the
 // environment the way the installer finds them.

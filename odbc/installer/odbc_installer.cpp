@@ -13,16 +13,6 @@ namespace odbc_installer {
 
 namespace {
 
-std::vector<InstallerLibrary> platform_installer_libraries()
-{
-#if defined(_WIN32)
-    return {{"odbccp32.dll", ProfileRules::registry}};
-#else
-    return {{"libodbcinst.so.2", ProfileRules::unixodbc},
-            {"libiodbcinst.so.2", ProfileRules::iodbc}};
-#endif
-}
-
 // The candidate that this process loaded for itself, which it keeps until exit; empty if none.
 std::string &loaded_here()
 {
@@ -58,7 +48,7 @@ void drop_split_utf8_sequence(std::string &text)
 OdbcInstaller OdbcInstaller::system()
 {
     OdbcInstaller installer;
-    installer.deferred_ = platform_installer_libraries();
+    installer.deferred_ = installer_libraries();
     return installer;
 }
 
@@ -132,7 +122,7 @@ std::string OdbcInstaller::read_odbc_ini(const char *section, const char *entry,
     if (!read_ || !odbc_ini_files_worth_reading(rules_))
         return default_value;
     // Room for any value, so that one the user leaves alone goes back whole. unixODBC keeps what
-    // it read for 20 seconds by section, entry and default, cut to the buffer it was read into
+    // it read for a while by section, entry and default, cut to the buffer it was read into
     // then, so a default of this read's own tells absence and keeps an earlier, shorter read out.
     // iODBC keeps nothing, and looks in the system's file only for a read whose default is empty
     // or that of the caller.

@@ -1,6 +1,7 @@
 // Reads the ODBC.INI profile through the platform's ODBC installer library, found at run time.
 #pragma once
 
+#include "installer_libraries.h"
 #include "odbc_ini_files.h"
 #include "odbc_installer_api.h"
 #include "os/shared_library.h"
@@ -10,15 +11,8 @@
 
 namespace odbc_installer {
 
-// An installer library and how it finds its profile.
-struct InstallerLibrary
-{
-    std::string file_name;
-    ProfileRules rules;
-};
-
 // A default that no earlier read in this process used: unixODBC answers from a cache kept by
-// section, entry and default for 20 seconds, cut to the buffer it was read into then, and that
+// section, entry and default for a while, cut to the buffer it was read into then, and that
 // would still hold an old file's values.
 std::string fresh_profile_default();
 

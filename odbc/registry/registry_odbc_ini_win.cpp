@@ -24,11 +24,21 @@ std::wstring wide(const std::string &text)
     return wide_text::from_utf8(text).value_or(std::wstring());
 }
 
-bool same_key(const std::string &a, const std::string &b)
+// What two keys the same without regard to case share: their sort key, whose bytes are equal
+// exactly where CompareStringW with the same flags finds the keys equal.
+std::string folded_key(const std::string &key)
 {
-    const std::wstring wide_a = wide(a), wide_b = wide(b);
-    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, wide_a.data(), int(wide_a.size()),
-                          wide_b.data(), int(wide_b.size())) == CSTR_EQUAL;
+    const std::wstring text = wide(key);
+    const int size = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(),
+                                  int(text.size()), nullptr, 0);
+    // A key without one (the empty key) is the same as itself alone; a sort key ends in a NUL,
+    // which no key holds.
+    if (size <= 0)
+        return key;
+    std::string sort_key(std::size_t(size), '\0');
+    LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(), int(text.size()),
+                 reinterpret_cast<LPWSTR>(sort_key.data()), size);
+    return sort_key;
 }
 
 class RegistryKey
@@ -140,19 +150,7 @@ std::string odbc_ini_name(bool system)
 
 Attributes last_of_each(const Attributes &entries)
 {
-    Attributes result;
-    for (const text_rules::Attribute &entry : entries) {
-        bool replaced = false;
-        for (text_rules::Attribute &kept : result) {
-            if (same_key(kept.key, entry.key)) {
-                kept.value = entry.value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            result.push_back(entry);
-    }
-    return result;
+    return text_rules::last_of_each(entries, folded_key);
 }
 
 std::string driver_file(const std::string &driver)

@@ -47,8 +47,8 @@ std::optional<Attributes> as_stored(const Attributes &pairs, const std::vector<S
     }
     // The dialog builds the target entry of the two paths it hands back; built again of what
     // they are now, it names an untouched path whole.
-    const char *schema_key = settings::all_settings[0].key_written;
-    const char *data_key = settings::all_settings[1].key_written;
+    const char *schema_key = settings::all_settings[settings::schema_path_row].key_written;
+    const char *data_key = settings::all_settings[settings::data_path_row].key_written;
     const std::string target_key = sqi_target_key();
     const std::string *shown_schema = text_rules::find_attribute(pairs, schema_key);
     const std::string *shown_data = text_rules::find_attribute(pairs, data_key);

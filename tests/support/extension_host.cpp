@@ -94,7 +94,7 @@ Outcome call_extension(const Extension &extension, const Attributes &attributes)
     const host_call::Result call =
         host_call::call(extension.entry(), attribute_string(attributes).toStdString());
     Outcome outcome{call.code, {}};
-    for (const host_call::Pair &pair : call.pairs)
+    for (const text_rules::Attribute &pair : call.pairs)
         outcome.pairs << QByteArray::fromStdString(pair.key + '=' + pair.value);
     return outcome;
 }

@@ -1,4 +1,5 @@
-// The setup dialog's seven setting widgets, as tests read them.
+// The setup dialog's setting fields, as tests read them, found by the names the settings table
+// gives them.
 #pragma once
 
 #include "modal_driver.h"
@@ -13,16 +14,18 @@
 
 #include <array>
 
-// The five path fields' object names, in row order: each field is named after the key its
-// setting is read under.
+// The path fields' object names, in row order.
 inline constexpr auto path_field_names = [] {
     std::array<const char *, settings::path_count> names{};
-    for (std::size_t row = 0; row < names.size(); ++row)
-        names[row] = settings::all_settings[row].key_read;
+    std::size_t count = 0;
+    for (const settings::Setting &setting : settings::all_settings) {
+        if (setting.kind == settings::Kind::path)
+            names[count++] = setting.field_name;
+    }
     return names;
 }();
 
-// What the five path fields show, in row order.
+// What the path fields show, in row order.
 inline QStringList path_texts(QWidget *dialog)
 {
     QStringList texts;
@@ -31,11 +34,27 @@ inline QStringList path_texts(QWidget *dialog)
     return texts;
 }
 
-// The sort RAM buffer's and the result set cache's values.
+// The number fields' values, in row order: the sort RAM buffer's, then the result set cache's.
 inline QList<int> spin_values(QWidget *dialog)
 {
-    return {child<QSpinBox>(dialog, "sort_spin")->value(),
-            child<QSpinBox>(dialog, "rs_spin")->value()};
+    QList<int> values;
+    for (const settings::Setting &setting : settings::all_settings) {
+        if (setting.kind == settings::Kind::number)
+            values << child<QSpinBox>(dialog, setting.field_name)->value();
+    }
+    return values;
+}
+
+// What the setting fields show, in row order.
+struct ShownFields
+{
+    QStringList paths;
+    QList<int> numbers;
+};
+
+inline ShownFields shown_fields(QWidget *dialog)
+{
+    return {path_texts(dialog), spin_values(dialog)};
 }
 
 // A widget by its place: the dialog itself (-1) or a tab page's group box (0, 1), then the

@@ -1,5 +1,6 @@
 #include "qt_platform.h"
 
+#include "os/dialog_library_win.h"
 #include "os/module_folder_win.h"
 
 #include <windows.h>
@@ -84,13 +85,8 @@ std::wstring first_plugin(const std::wstring &file_name)
 
 bool plugin_loads(const std::wstring &path)
 {
-    DWORD previous_mode = 0;
-    const BOOL mode_set =
-        SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
     // As Qt loads it: by full path, with the Qt DLLs it imports already in the process.
-    const HMODULE plugin = LoadLibraryW(path.c_str());
-    if (mode_set)
-        SetThreadErrorMode(previous_mode, nullptr);
+    const HMODULE plugin = static_cast<HMODULE>(os::load_library_quietly(path.c_str(), 0));
     if (!plugin)
         return false;
     const bool is_plugin = GetProcAddress(plugin, "qt_plugin_instance") != nullptr;
