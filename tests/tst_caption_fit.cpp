@@ -7,13 +7,16 @@
 // program once for each, with an environment that asks for it; each run takes its rows of the
 // table.
 #include "support/extension_host.h"
+#include "support/language_argument.h"
 #include "support/modal_driver.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -21,7 +24,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,25 +63,51 @@ bool holds(QSize room, QSize text)
     return text.width() <= room.width() && text.height() <= room.height();
 }
 
-// The room a push button gives its text: its box less the frame the style draws.
-QRect button_text_room(const QPushButton *button)
+// The part of the widget drawn that the text covers: where its picture with the text differs
+// from its picture without.
+QRect ink(QWidget *drawn, const std::function<void(bool)> &show_text)
+{
+    show_text(false);
+    const QImage without = drawn->grab().toImage();
+    show_text(true);
+    const QImage with = drawn->grab().toImage();
+    QRect covered;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                covered |= QRect(x, y, 1, 1);
+    return covered;
+}
+
+// The size of the text as drawn in the widget and as drawn in the widget made three times as
+// wide and twice as tall, where nothing cuts it: the two differ where the text is cut. The
+// widget's own size is put back.
+std::pair<QSize, QSize> drawn_and_whole(QWidget *widget, QWidget *drawn,
+                                        const std::function<void(bool)> &show_text)
+{
+    const QSize size = widget->size();
+    const QSize shown = ink(drawn, show_text).size();
+    widget->resize(size.width() * 3, size.height() * 2);
+    const QSize whole = ink(drawn, show_text).size();
+    widget->resize(size);
+    return {shown, whole};
+}
+
+// The size the style asks of a button for its text (its frame and padding around the text)
+// and the room it draws the text in. The text itself is left out of the option, so that the
+// style's smallest button, a look and not room for the text, does not count.
+std::pair<QSize, QSize> button_sizes(const QPushButton *button)
 {
     QStyleOptionButton option;
     option.initFrom(button);
-    option.text = button->text();
     if (button->autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
     if (button->isDefault())
         option.features |= QStyleOptionButton::DefaultButton;
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-}
-
-// The width a push button's text takes with the padding the style keeps beside it, as the style
-// sizes a button for its text: a text that reaches the frame shows whole and yet looks cut.
-int padded_button_text_width(const QPushButton *button)
-{
-    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
-           button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    const QStyle *style = button->style();
+    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+    return {style->sizeFromContents(QStyle::CT_PushButton, &option, text, button),
+            style->subElementRect(QStyle::SE_PushButtonContents, &option, button).size()};
 }
 
 // The widgets the dialog places itself, each with its siblings: the dialog's buttons and tab
@@ -93,31 +123,91 @@ QList<QWidgetList> placed_sibling_groups(QWidget *dialog)
     return groups;
 }
 
+void caption_faults(QLabel *label, QStringList &found)
+{
+    const QString text = label->text();
+    const QSize needs = text_size(label, text);
+    if (!holds(label->contentsRect().size(), needs))
+        found << too_small("caption", text, needs, label->contentsRect().size());
+    // A caption reaches its field: what a layout would put between the two stays free.
+    const int spacing = label->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const QSize wants = label->sizeHint() + QSize(spacing >= 0 ? spacing : 6, 0);
+    if (!holds(label->size(), wants))
+        found << too_small("caption and spacing", text, wants, label->size());
+    const auto [drawn, whole] =
+        drawn_and_whole(label, label, [&](bool on) { label->setText(on ? text : QString()); });
+    if (drawn != whole)
+        found << too_small("caption as drawn", text, whole, drawn);
+}
+
+void button_faults(QPushButton *button, QStringList &found)
+{
+    const QString text = button->text();
+    const auto [wants, room] = button_sizes(button);
+    const QSize needs(wants.width(), text_size(button, text).height());
+    const QSize has(button->width(), room.height());
+    if (!holds(has, needs))
+        found << too_small("button", text, needs, has);
+    const auto [drawn, whole] =
+        drawn_and_whole(button, button, [&](bool on) { button->setText(on ? text : QString()); });
+    if (drawn != whole)
+        found << too_small("button as drawn", text, whole, drawn);
+}
+
+// A spin box's widest numbers with their unit, in the field beside its arrows less the room
+// Qt's line edit keeps on either side of its text, and drawn whole there.
+void spin_faults(QSpinBox *spin, QStringList &found)
+{
+    const int kept = spin->value();
+    QLineEdit *field = spin->findChild<QLineEdit *>();
+    for (int value : {spin->minimum(), spin->maximum()}) {
+        spin->setValue(value);
+        const QString text = spin->text();
+        const int needs = text_size(field, text).width();
+        const int has = field->contentsRect().width() - 2 * 2;
+        if (needs > has)
+            found << too_small("spin box", text, {needs, 0}, {has, 0});
+        const auto [drawn, whole] =
+            drawn_and_whole(spin, field, [&](bool on) { field->setText(on ? text : QString()); });
+        if (drawn != whole)
+            found << too_small("spin box as drawn", text, whole, drawn);
+    }
+    spin->setValue(kept);
+}
+
 // What of the dialog does not show whole or does not fit beside its neighbours, one line each.
 QStringList faults(QWidget *dialog)
 {
     QStringList found;
     auto tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tab"));
-    // A page lays out its widgets (a spin box its text field) when it first shows, as the user
-    // turns to it.
-    for (int tab = tabs->count() - 1; tab >= 0; --tab)
-        tabs->setCurrentIndex(tab);
-
     const auto labels = dialog->findChildren<QLabel *>();
     if (labels.size() != 7)
         found << QStringLiteral("%1 captions, not 7").arg(labels.size());
-    for (auto label : labels) {
-        const QSize needs = text_size(label, label->text());
-        if (!holds(label->contentsRect().size(), needs))
-            found << too_small("caption", label->text(), needs, label->contentsRect().size());
+    // A page lays out its widgets (a spin box its text field) when it shows, as the user turns
+    // to it: each widget is looked at while it shows.
+    QSet<QWidget *> seen;
+    for (int tab = tabs->count() - 1; tab >= 0; --tab) {
+        tabs->setCurrentIndex(tab);
+        for (auto widget : dialog->findChildren<QWidget *>()) {
+            if (!widget->isVisible() || seen.contains(widget))
+                continue;
+            seen << widget;
+            if (auto label = qobject_cast<QLabel *>(widget))
+                caption_faults(label, found);
+            else if (auto button = qobject_cast<QPushButton *>(widget))
+                button_faults(button, found);
+            else if (auto spin = qobject_cast<QSpinBox *>(widget))
+                spin_faults(spin, found);
+        }
     }
-    for (auto button : dialog->findChildren<QPushButton *>()) {
-        const QSize needs(padded_button_text_width(button),
-                          text_size(button, button->text()).height());
-        const QSize has = button_text_room(button).size();
-        if (!holds(has, needs))
-            found << too_small("button", button->text(), needs, has);
+    for (auto widget : dialog->findChildren<QWidget *>()) {
+        const bool has_text = qobject_cast<QLabel *>(widget) ||
+                              qobject_cast<QPushButton *>(widget) ||
+                              qobject_cast<QSpinBox *>(widget);
+        if (has_text && !seen.contains(widget))
+            found << QStringLiteral("a %1 never shows").arg(widget->metaObject()->className());
     }
+
     const QTabBar *bar = tabs->tabBar();
     for (int tab = 0; tab < tabs->count(); ++tab) {
         // The text and the room the style keeps around it.
@@ -129,21 +219,6 @@ QStringList faults(QWidget *dialog)
         if (!holds(has.size(), needs) || !bar->rect().contains(has) || has.right() >= tabs->width())
             found << too_small("tab", tabs->tabText(tab), needs, has.size());
     }
-    // A spin box's widest numbers with its unit, in the field beside its arrows, less the room
-    // Qt's line edit keeps on either side of its text.
-    for (auto spin : dialog->findChildren<QSpinBox *>()) {
-        const int kept = spin->value();
-        const QLineEdit *field = spin->findChild<QLineEdit *>();
-        for (int value : {spin->minimum(), spin->maximum()}) {
-            spin->setValue(value);
-            const int needs = text_size(field, spin->text()).width();
-            const int has = field->contentsRect().width() - 2 * 2;
-            if (needs > has)
-                found << too_small("spin box", spin->text(), {needs, 0}, {has, 0});
-        }
-        spin->setValue(kept);
-    }
-
     // Whatever grew, grew together: each box inside its parent, none over its neighbours, and
     // the dialog in its own proportions.
     for (const QWidgetList &siblings : placed_sibling_groups(dialog)) {
@@ -220,10 +295,10 @@ void CaptionFit::texts_show_whole()
 int main(int argc, char **argv)
 {
     std::vector<char *> arguments(argv, argv + argc);
-    if (argc > 1 && std::strlen(argv[1]) == 2 && std::strchr("edf", argv[1][0])) {
-        run_language = argv[1];
-        arguments.erase(arguments.begin() + 1);
-    }
+    std::vector<QByteArray> languages;
+    for (const auto &language : titles)
+        languages.push_back(language.language);
+    run_language = take_language(arguments, languages, "en");
     int count = int(arguments.size());
     arguments.push_back(nullptr);
     QApplication application(count, arguments.data());

@@ -1,6 +1,7 @@
 // The dialog as the host's user first sees it: frame, both tabs, their widgets and the About box
 // (tst_caption_fit: that its texts show whole at larger fonts).
 #include "support/extension_host.h"
+#include "support/inspect_dialog.h"
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
 
@@ -34,21 +35,8 @@ private slots:
     void return_in_a_field_presses_ok();
 
 private:
-    // Runs action on the dialog of one call (a new data source), then cancels it.
-    void inspect(const ModalAction &action);
     Extension extension;
 };
-
-void DialogFrame::inspect(const ModalAction &action)
-{
-    when_setup_shown([action](QWidget *dialog) {
-        action(dialog);
-        click_button(dialog, QStringLiteral("Cancel"));
-    });
-    const Outcome outcome = call_extension(extension, {});
-    QCOMPARE(outcome.result, 100);
-    QVERIFY(outcome.pairs.isEmpty());
-}
 
 namespace {
 
@@ -115,7 +103,7 @@ void DialogFrame::widgets()
     QFETCH(QRect, geometry);
     QFETCH(QString, tool_tip);
 
-    inspect([&](QWidget *dialog) {
+    inspect_dialog(extension, [&](QWidget *dialog) {
         QWidget *widget = widget_at(dialog, tab, index);
         QVERIFY(widget);
         QCOMPARE(widget->metaObject()->className(), class_name);
@@ -128,7 +116,7 @@ void DialogFrame::widgets()
 
 void DialogFrame::frame()
 {
-    inspect([](QWidget *dialog) {
+    inspect_dialog(extension, [](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Quillbay DSN Setup"));
         QVERIFY(dialog->isModal());
         QVERIFY(dialog->isWindow());
@@ -148,7 +136,7 @@ void DialogFrame::frame()
 
 void DialogFrame::meta_object()
 {
-    inspect([](QWidget *dialog) {
+    inspect_dialog(extension, [](QWidget *dialog) {
         const QMetaObject *meta = dialog->metaObject();
         QCOMPARE(meta->className(), "Setup");
         QCOMPARE(meta->superClass()->className(), "QDialog");
@@ -167,7 +155,7 @@ void DialogFrame::meta_object()
 
 void DialogFrame::tabs()
 {
-    inspect([](QWidget *dialog) {
+    inspect_dialog(extension, [](QWidget *dialog) {
         auto tabs = child<QTabWidget>(dialog, "tab");
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Quillbay ZET"));
@@ -186,7 +174,7 @@ void DialogFrame::tabs()
 
 void DialogFrame::field_limits()
 {
-    inspect([](QWidget *dialog) {
+    inspect_dialog(extension, [](QWidget *dialog) {
         for (auto name : path_field_names) {
             auto field = child<QLineEdit>(dialog, name);
             field->clear();
@@ -237,7 +225,7 @@ void DialogFrame::spin_stepping()
     QFETCH(int, expected);
     QFETCH(QString, shown);
 
-    inspect([&](QWidget *dialog) {
+    inspect_dialog(extension, [&](QWidget *dialog) {
         child<QTabWidget>(dialog, "tab")->setCurrentIndex(1);
         auto box = child<QSpinBox>(dialog, spin.toLatin1().constData());
         box->setValue(start);
@@ -250,7 +238,7 @@ void DialogFrame::spin_stepping()
 
 void DialogFrame::about_box_leaves_dialog_unchanged()
 {
-    inspect([](QWidget *dialog) {
+    inspect_dialog(extension, [](QWidget *dialog) {
         auto tabs = child<QTabWidget>(dialog, "tab");
         tabs->setCurrentIndex(1);
         auto sort_path = child<QLineEdit>(dialog, "sort_path");
@@ -300,7 +288,7 @@ QString focus_name()
 // button; Tab then walks the rows before the buttons, and Ctrl+Tab turns the tabs at once.
 void DialogFrame::keyboard_from_the_start()
 {
-    inspect([](QWidget *dialog) {
+    inspect_dialog(extension, [](QWidget *dialog) {
         QTRY_COMPARE(focus_name(), QStringLiteral("schema_path"));
         auto schema = child<QLineEdit>(dialog, "schema_path");
         schema->selectAll();

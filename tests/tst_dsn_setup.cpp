@@ -1,6 +1,6 @@
 // dsn-setup's command-line contract: exit codes, what it prints, and what it stores in odbc.ini.
-#include "support/child_environment.h"
 #include "support/display_servers.h"
+#include "support/dsn_setup_work.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -8,23 +8,11 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 
 #include <unistd.h>
-
-namespace {
-
-struct Run
-{
-    int exit_code;
-    QByteArray out;
-    QByteArray err;
-};
-
-} // namespace
 
 class DsnSetup : public QObject
 {
@@ -55,38 +43,30 @@ private:
             const std::function<void()> &child = {}, const QString &output_file = {});
     QString odbc_ini() const { return work.filePath("odbc.ini"); }
 
-    QTemporaryDir work;
+    DsnSetupWork work;
     XServer x_server;
     WaylandCompositor compositor;
 };
 
 void DsnSetup::initTestCase()
 {
-    QVERIFY(work.isValid());
+    QVERIFY(work.make());
     QVERIFY2(!x_server.display().isEmpty(), "Xvfb did not start");
     QVERIFY2(compositor.running(), compositor.log().constData());
-    QVERIFY(QDir(work.path()).mkpath("runtime"));
-    QVERIFY(QDir(work.path()).mkpath("system"));
-    QFile::setPermissions(work.filePath("runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 Run DsnSetup::run(const QStringList &arguments, const QStringList &environment,
                   const std::function<void()> &child, const QString &output_file)
 {
-    const QStringList defaults{"ODBCINI=" + odbc_ini(), "ODBCSYSINI=" + work.filePath("system"),
-                               "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM"};
     QProcess process;
-    process.setProcessEnvironment(child_environment(defaults + environment));
+    process.setProcessEnvironment(work.environment(odbc_ini(), environment));
     process.setWorkingDirectory(work.path());
     if (child)
         process.setChildProcessModifier(child);
     if (!output_file.isEmpty())
         process.setStandardOutputFile(output_file);
     process.start(QStringLiteral(DSN_SETUP_PATH), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("dsn-setup did not finish normally");
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return finish(process);
 }
 
 void DsnSetup::command_line_data()

@@ -2,7 +2,7 @@
 // byte for byte, concurrent writers and readers, writers killed midway, a file system that
 // fills up, files and values it must refuse, and a second real user's in-place writer, lock
 // files, links and folder ACLs.
-#include "support/child_environment.h"
+#include "support/dsn_setup_work.h"
 #include "support/files.h"
 #include "support/second_user.h"
 
@@ -41,13 +41,6 @@
 namespace {
 
 using Process = std::unique_ptr<QProcess>;
-
-struct Run
-{
-    int exit_code;
-    QByteArray out;
-    QByteArray err;
-};
 
 // What --accept stores for a data source whose section holds nothing of ours.
 QByteArray accepted_entries(const QByteArray &schema_path = {})
@@ -112,8 +105,7 @@ private:
     // dsn-setup starts.
     Process start(const QStringList &arguments, const QString &odbc_ini,
                   const std::function<void()> &child = {}) const;
-    Run finish(QProcess &process) const;
-    // The same, for a process that may hang: killed after seconds, with exit code -1.
+    // finish, for a process that may hang: killed after seconds, with exit code -1.
     Run finish_within(QProcess &process, int seconds) const;
     Run run(const QStringList &arguments, const QString &odbc_ini) const
     {
@@ -134,16 +126,12 @@ private:
     // The new files in folder that were never renamed over their odbc.ini.
     QStringList leftovers(const QString &folder) const;
 
-    QTemporaryDir work;
+    DsnSetupWork work;
 };
 
 void DsnSetupWrite::initTestCase()
 {
-    QVERIFY(work.isValid());
-    QVERIFY(QDir(work.path()).mkpath("runtime"));
-    QVERIFY(QDir(work.path()).mkpath("system"));
-    QFile::setPermissions(work.filePath("runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(work.make());
 }
 
 Process DsnSetupWrite::start(const QStringList &arguments, const QString &odbc_ini,
@@ -152,9 +140,7 @@ Process DsnSetupWrite::start(const QStringList &arguments, const QString &odbc_i
     auto process = std::make_unique<QProcess>();
     if (child)
         process->setChildProcessModifier(child);
-    process->setProcessEnvironment(
-        child_environment({"ODBCINI=" + odbc_ini, "ODBCSYSINI=" + work.filePath("system"),
-                           "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM"}));
+    process->setProcessEnvironment(work.environment(odbc_ini));
     process->setWorkingDirectory(work.path());
     process->start(QStringLiteral(DSN_SETUP_PATH), arguments);
     return process;
@@ -170,25 +156,13 @@ Process DsnSetupWrite::start_traced(const QStringList &injections, const QString
     auto process = std::make_unique<QProcess>();
     if (child)
         process->setChildProcessModifier(child);
-    // LeakSanitizer cannot run under a tracer.
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    process->setProcessEnvironment(child_environment(
-        {"ODBCINI=" + odbc_ini, "ODBCSYSINI=" + work.filePath("system"),
-         "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM",
-         "ASAN_OPTIONS=" + asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0"}));
+    process->setProcessEnvironment(work.traced_environment(odbc_ini));
     process->setWorkingDirectory(work.path());
     QStringList command{"-f", "-o", "/dev/null"};
     for (const QString &injection : injections)
         command << "-e" << injection;
     process->start(strace, command + QStringList{"--", QStringLiteral(DSN_SETUP_PATH)} + arguments);
     return process;
-}
-
-Run DsnSetupWrite::finish(QProcess &process) const
-{
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        qFatal("dsn-setup did not finish normally: %s", process.readAllStandardError().constData());
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 Run DsnSetupWrite::finish_within(QProcess &process, int seconds) const
@@ -822,8 +796,7 @@ void DsnSetupWrite::put_back_only_what_it_wrote()
     const QString template_file = folder.filePath("template.ini");
     write_file(template_file, "[added]\nDriver = zet\n");
     QProcess installer;
-    installer.setProcessEnvironment(
-        child_environment({"ODBCINI=" + file, "ODBCSYSINI=" + work.filePath("system")}));
+    installer.setProcessEnvironment(child_environment(work.installer_changes(file)));
     installer.start(odbcinst, {"-i", "-s", "-h", "-f", template_file});
     QVERIFY(installer.waitForFinished(10000));
     QCOMPARE(installer.exitCode(), 0);
@@ -851,11 +824,7 @@ void DsnSetupWrite::reads_back_in_one_pass()
     write_file(file, "[other]\nk=v\n");
     const QString trace = folder.filePath("trace");
     QProcess traced;
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    traced.setProcessEnvironment(child_environment(
-        {"ODBCINI=" + file, "ODBCSYSINI=" + work.filePath("system"),
-         "XDG_RUNTIME_DIR=" + work.filePath("runtime"), "QT_QPA_PLATFORM",
-         "ASAN_OPTIONS=" + asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0"}));
+    traced.setProcessEnvironment(work.traced_environment(file));
     traced.start(strace, {"-f", "-e", "trace=openat,rename,renameat,renameat2", "-o", trace, "--",
                           QStringLiteral(DSN_SETUP_PATH), "--offscreen", "--accept", "--write",
                           "--dsn", "target"});

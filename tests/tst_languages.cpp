@@ -7,6 +7,8 @@
 // The first argument is the language the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) that
 // CTest gives the run must produce.
 #include "support/extension_host.h"
+#include "support/inspect_dialog.h"
+#include "support/language_argument.h"
 #include "support/modal_driver.h"
 #include "support/setup_fields.h"
 
@@ -38,6 +40,13 @@ namespace {
 
 enum class Language { en, de, fr };
 Language expected = Language::en;
+
+// The code a run names its language by.
+const struct
+{
+    const char *code;
+    Language language;
+} language_codes[] = {{"en", Language::en}, {"de", Language::de}, {"fr", Language::fr}};
 
 // One text in the three languages; French puts a no-break space (\u00a0) before a colon.
 struct Text
@@ -246,20 +255,8 @@ private slots:
     void host_qt_catalogue();
 
 private:
-    // Runs action on the dialog of one call (a new data source), then cancels it.
-    void inspect(const ModalAction &action);
     Extension extension;
 };
-
-void Languages::inspect(const ModalAction &action)
-{
-    when_setup_shown([action](QWidget *dialog) {
-        action(dialog);
-        click_button(dialog, cancel_text.shown());
-    });
-    const Outcome outcome = call_extension(extension, {});
-    QCOMPARE(outcome.result, 100);
-}
 
 void Languages::texts_data()
 {
@@ -280,7 +277,7 @@ void Languages::texts()
     QFETCH(QString, text);
     QFETCH(QString, tool_tip);
     QString shown_text, shown_tip;
-    inspect([&](QWidget *dialog) {
+    inspect_dialog(extension, cancel_text.shown(), [&](QWidget *dialog) {
         QWidget *widget = widget_at(dialog, tab, index);
         shown_text = widget ? text_of(widget) : QStringLiteral("<missing>");
         shown_tip = widget ? widget->toolTip() : QStringLiteral("<missing>");
@@ -293,7 +290,7 @@ void Languages::frame_texts()
 {
     QString title;
     QStringList tabs, buttons, tips, object_names;
-    inspect([&](QWidget *dialog) {
+    inspect_dialog(extension, cancel_text.shown(), [&](QWidget *dialog) {
         title = dialog->windowTitle();
         // Those the dialog gives, not the toolkit's inner widgets of the tab bar and spin boxes.
         for (auto widget : dialog->findChildren<QWidget *>()) {
@@ -328,7 +325,7 @@ void Languages::frame_texts()
 void Languages::about_box()
 {
     QString caption, text;
-    inspect([&](QWidget *dialog) {
+    inspect_dialog(extension, cancel_text.shown(), [&](QWidget *dialog) {
         when_modal([](QWidget *window) { return qobject_cast<QMessageBox *>(window); },
                    [&](QWidget *box) {
                        caption = box->windowTitle();
@@ -351,7 +348,7 @@ void Languages::about_box()
 void Languages::picker_title()
 {
     QString title;
-    inspect([&](QWidget *dialog) {
+    inspect_dialog(extension, cancel_text.shown(), [&](QWidget *dialog) {
         when_modal(named(QStringLiteral("file")), [&](QWidget *picker) {
             title = picker->windowTitle();
             static_cast<QDialog *>(picker)->reject();
@@ -394,7 +391,7 @@ void Languages::accessibility()
     QFETCH(QString, description);
     QString spoken_name, spoken_description;
     QStringList tab_names;
-    inspect([&](QWidget *dialog) {
+    inspect_dialog(extension, cancel_text.shown(), [&](QWidget *dialog) {
         QWidget *widget = widget_at(dialog, tab, index);
         spoken_name = accessible(widget, QAccessible::Name);
         spoken_description = accessible(widget, QAccessible::Description);
@@ -413,7 +410,7 @@ void Languages::accessibility()
 void Languages::pages_spoken()
 {
     QStringList pages;
-    inspect([&](QWidget *dialog) {
+    inspect_dialog(extension, cancel_text.shown(), [&](QWidget *dialog) {
         auto tabs = child<QTabWidget>(dialog, "tab");
         for (int tab = 0; tab < tabs->count(); ++tab)
             pages << accessible(tabs->widget(tab), QAccessible::Name);
@@ -487,7 +484,7 @@ void Languages::host_translators_untouched()
 void Languages::texts_asked_from_one_buffer()
 {
     QString first, other_text, other_context;
-    inspect([&](QWidget *) {
+    inspect_dialog(extension, cancel_text.shown(), [&](QWidget *) {
         char context[16] = "Setup";
         char source[16] = "Cancel";
         first = QCoreApplication::translate(context, source);
@@ -517,7 +514,8 @@ void Languages::qt_texts()
     QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"),
              "no Qt catalogues (package qt6-translations-l10n)");
     QMap<QString, QString> shown;
-    inspect([&](QWidget *dialog) { shown = qt_texts_in(dialog); });
+    inspect_dialog(extension, cancel_text.shown(),
+                   [&](QWidget *dialog) { shown = qt_texts_in(dialog); });
     QCOMPARE(shown.value(what, QStringLiteral("<missing>")), text);
     QLineEdit after;
     std::unique_ptr<QMenu> menu(after.createStandardContextMenu());
@@ -554,7 +552,8 @@ void Languages::host_qt_catalogue()
     const Text &directory = qt_texts_shown[1].text;
     QCOMPARE(directory.en, "Directory:");
     QMap<QString, QString> shown;
-    inspect([&](QWidget *dialog) { shown = qt_texts_in(dialog); });
+    inspect_dialog(extension, cancel_text.shown(),
+                   [&](QWidget *dialog) { shown = qt_texts_in(dialog); });
     const QString after = QCoreApplication::translate("QFileDialog", "Directory:");
     const bool removed = QCoreApplication::removeTranslator(&host_qt);
     QCOMPARE(shown.value(QStringLiteral("directory")),
@@ -566,11 +565,13 @@ void Languages::host_qt_catalogue()
 int main(int argc, char **argv)
 {
     std::vector<char *> arguments(argv, argv + argc);
-    if (argc > 1 && std::strchr("edf", argv[1][0]) && std::strlen(argv[1]) == 2) {
-        const QByteArray language(argv[1]);
-        expected = language == "de" ? Language::de : language == "fr" ? Language::fr : Language::en;
-        arguments.erase(arguments.begin() + 1);
-    }
+    std::vector<QByteArray> codes;
+    for (const auto &language : language_codes)
+        codes.push_back(language.code);
+    const QByteArray code = take_language(arguments, codes, "en");
+    for (const auto &language : language_codes)
+        if (code == language.code)
+            expected = language.language;
     int count = int(arguments.size());
     arguments.push_back(nullptr);
     QApplication application(count, arguments.data());

@@ -11,7 +11,7 @@ setup_library=$1
 host=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-command -v xprop >/dev/null || { echo "FAIL: xprop is not installed"; exit 1; }
+need_tools xprop
 
 begin_x_test
 

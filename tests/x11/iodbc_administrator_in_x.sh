@@ -18,20 +18,10 @@ setup_library=$1
 screenshot=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-for tool in iodbcadm-gtk odbcinst xprop xwininfo $([ "$window_manager" = no ] || echo wmctrl); do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+need_tools iodbcadm-gtk odbcinst xprop xwininfo
+[ "$window_manager" = no ] || need_tools wmctrl
 
-work=$(mktemp -d)
-xvfb_pid=
-admin_pid=
-cleanup() {
-    [ -n "$admin_pid" ] && kill "$admin_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_x_test
 
 start_x_server
 [ "$window_manager" = no ] || start_window_manager
@@ -47,15 +37,6 @@ driver_entry "$setup_library" >"$ODBCINSTINI"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-find_window() {
-    local window
-    for _ in $(seq 150); do
-        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) &&
-            [ -n "$window" ] && { echo "$window"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 # A window the test cannot go on without: when it does not come, the assignment that asks for
 # it fails and so does the test.
 need_window() {
@@ -64,7 +45,6 @@ need_window() {
         return 1
     }
 }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # Clicks the administrator's button at X Y (after the list's row at ROW_X ROW_Y, when given)
 # until the window NAME shows, three tries of 3 s: a window just shown may not take clicks yet.
 # Usage: click_for_window X Y NAME [ROW_X ROW_Y]
@@ -156,7 +136,7 @@ sort_spin=(240 176)
 # Starts the administrator with the environment changes given.
 start_admin() {
     env "$@" iodbcadm-gtk >"$work/admin.log" 2>&1 &
-    admin_pid=$!
+    app_pid=$!
 }
 
 # Ends it with its OK button; it must end, and not by a signal.
@@ -164,18 +144,18 @@ finish_admin() {
     admin=$(need_window "$administrator")
     click "$admin" "${admin_ok[@]}"
     for _ in $(seq 100); do
-        kill -0 "$admin_pid" 2>/dev/null || break
+        kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
     done
-    if kill -0 "$admin_pid" 2>/dev/null; then
+    if kill -0 "$app_pid" 2>/dev/null; then
         fail "the administrator did not end"
     else
         status=0
-        wait "$admin_pid" || status=$?
+        wait "$app_pid" || status=$?
         # It ends with 1 on OK, as without any setup library (iODBC 3.52.9); never by a signal.
         [ "$status" -le 1 ] || fail "the administrator exited with $status"
     fi
-    admin_pid=
+    app_pid=
 }
 
 # User DSN (the first tab), Add, the driver: the name prompt shows.
@@ -188,7 +168,7 @@ add_to_name_prompt() {
 }
 
 no_gtk3() {
-    ! grep -q 'libgtk-3' "/proc/$admin_pid/maps" || fail "Qt brought GTK 3 into the process $1"
+    ! grep -q 'libgtk-3' "/proc/$app_pid/maps" || fail "Qt brought GTK 3 into the process $1"
 }
 
 echo "# a desktop whose choice of Qt theme is GTK 3: Qt keeps to its own"
@@ -259,10 +239,10 @@ grep -qx 'sort_mem_size=12' <<<"$(entries adminsource)" &&
     grep -qx 'schema_path=/srv/admin/schema' <<<"$(entries adminsource)" &&
     grep -q '^Driver=' <<<"$(entries adminsource)" || fail "Configure stored: $(cat "$ODBCINI")"
 sleep 0.5
-if ! kill -0 "$admin_pid" 2>/dev/null; then
+if ! kill -0 "$app_pid" 2>/dev/null; then
     status=0
-    wait "$admin_pid" || status=$?
-    admin_pid=
+    wait "$app_pid" || status=$?
+    app_pid=
     fail "the administrator ended with $status after Configure's OK"
     echo "$failures failed"
     exit 1

@@ -27,12 +27,7 @@ while IFS='|' read -r -u 3 environment expected; do
         "Quillbay ZET" </dev/null >"$work/out" 2>"$work/err") &
     app_pid=$!
     shown='(none)'
-    for _ in $(seq 150); do
-        window=$(xdotool search --onlyvisible --name "$titles" 2>/dev/null | head -n1) &&
-            [ -n "$window" ] && shown=$(xdotool getwindowname "$window") && break
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    window=$(find_window "$titles") && shown=$(x getwindowname "$window") || true
     [ "$shown" = '(none)' ] || xdotool key Escape || true
     finish
     if [ "$shown" != "$expected" ] || [ "$status" != 1 ] || ! grep -q '^FALSE 16 ' "$work/out"; then

@@ -56,7 +56,6 @@ run_with_ok() {
         click "$window" "${ok_button[@]}"
     fi
     finish
-    out=$(cat "$work/out")
 }
 
 for installer in unixODBC iODBC; do

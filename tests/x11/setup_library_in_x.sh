@@ -11,15 +11,12 @@ unixodbc_caller=$2
 iodbc_caller=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-for tool in odbcinst; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+need_tools odbcinst
 
 begin_x_test
 
 start_x_server
-# Each call names the display itself: without one, no dialog is possible.
-display=$DISPLAY
+# Each call names the display itself ($x_display): without one, no dialog is possible.
 unset DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
 export ODBCINI="$work/user/odbc.ini"
 
@@ -86,7 +83,7 @@ call() {
 # modes as any other user does.
 call_without_override() {
     status=0
-    out=$(cd "$work" && DISPLAY=$display timeout 20 setpriv \
+    out=$(cd "$work" && DISPLAY=$x_display timeout 20 setpriv \
         --inh-caps=-dac_override,-dac_read_search --ambient-caps=-all \
         --bounding-set=-dac_override,-dac_read_search -- \
         "${caller[@]}" "$@" 2>"$work/err") || status=$?
@@ -94,47 +91,17 @@ call_without_override() {
 
 # Starts the caller with a window handle on the X display; finish waits for it.
 start() {
-    (cd "$work" && exec env DISPLAY="$display" "${caller[@]}" --window "$@" >"$work/out" \
+    (cd "$work" && exec env DISPLAY="$x_display" "${caller[@]}" --window "$@" >"$work/out" \
         2>"$work/err") &
     app_pid=$!
 }
 
-finish() {
-    for _ in $(seq 150); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    local code=0
-    if kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid"
-        wait "$app_pid" 2>/dev/null || true
-        status=timeout
-    else
-        wait "$app_pid" 2>/dev/null || code=$?
-        status=$code
-    fi
-    out=$(cat "$work/out")
-    app_pid=
-}
-
-find_window() {
-    local window
-    for _ in $(seq 150); do
-        window=$(DISPLAY=$display xdotool search --onlyvisible --name "$1" 2>/dev/null |
-            head -n1) && [ -n "$window" ] && { echo "$window"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-x() { DISPLAY=$display xdotool "$@"; }
 # shoot NAME: a picture of the screen into $SETUP_SHOTS, when set.
 shoot() {
     [ -n "${SETUP_SHOTS:-}" ] || return 0
     sleep 0.3
-    DISPLAY=$display import -window root "$SETUP_SHOTS/$1-$installer.png"
+    DISPLAY=$x_display import -window root "$SETUP_SHOTS/$1-$installer.png"
 }
-click() { x mousemove --window "$1" "$2" "$3" click 1; }
 
 setup_dialog='^Quillbay DSN Setup$'
 name_prompt='^New Quillbay ZET Data Source$'
@@ -519,7 +486,7 @@ with_window() {
         fail "the prompt never showed for a taken name: $(head -c 2000 "$work/err")"
     fi
     # In German.
-    (cd "$work" && exec env DISPLAY="$display" LC_ALL=C.UTF-8 LANGUAGE=de "${caller[@]}" --window 1 \
+    (cd "$work" && exec env DISPLAY="$x_display" LC_ALL=C.UTF-8 LANGUAGE=de "${caller[@]}" --window 1 \
         "Quillbay ZET" "DSN=ODBC" >"$work/out" 2>"$work/err") &
     app_pid=$!
     if window=$(find_window "^Neue Quillbay-ZET-Datenquelle$"); then
@@ -561,18 +528,18 @@ with_window() {
     expect_false "no display" 11
     QT_QPA_PLATFORM=offscreen call --window 2 "Quillbay ZET" DSN=typed
     expect_false "the offscreen platform" 11
-    DISPLAY=$display QT_QPA_PLATFORM=minimal call --window 2 "Quillbay ZET" DSN=typed
+    DISPLAY=$x_display QT_QPA_PLATFORM=minimal call --window 2 "Quillbay ZET" DSN=typed
     expect_false "the minimal platform" 11
     # The setup library without the extension beside it.
     mkdir -p "$work/alone"
     # With the support library it links, found through $ORIGIN, but not the extension.
     cp "$setup_library" "$(dirname "$setup_library")/libqbsupp.so.1" "$work/alone/"
-    DISPLAY=$display call --window --direct "$work/alone/$(basename "$setup_library")" 2 \
+    DISPLAY=$x_display call --window --direct "$work/alone/$(basename "$setup_library")" 2 \
         "Quillbay ZET" DSN=typed
     expect_false "no extension beside the library" 11
     grep -q 'cannot load the setup extension' <<<"$out" || fail "the message: $out"
     # Add without a name: said before the prompt asks for one (which would wait for the timeout).
-    DISPLAY=$display call --window --direct "$work/alone/$(basename "$setup_library")" 1 \
+    DISPLAY=$x_display call --window --direct "$work/alone/$(basename "$setup_library")" 1 \
         "Quillbay ZET"
     expect_false "no extension, before the prompt" 11
     # An odbc.ini that is a device would keep the installer reading (or writing) for ever.

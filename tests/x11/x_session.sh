@@ -1,9 +1,15 @@
 # Sourced by the X tests: a fresh Xvfb server, and finding and clicking the dialog in it.
 # start_x_server needs $work (a temporary folder); it sets xvfb_pid, which the caller's cleanup
-# kills, DISPLAY, and an odbc.ini and runtime folder of the test's own.
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+# kills, DISPLAY and x_display, and an odbc.ini and runtime folder of the test's own.
+
+# Ends the test when one of the tools named is missing.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+    done
+}
+need_tools Xvfb xdotool
 
 # A test's temporary folder ($work) and, at its end, the program it started (app_pid) and the
 # server ended and the folder removed.
@@ -37,6 +43,7 @@ start_x_server() {
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
     export DISPLAY=":$(head -n1 "$work/display")"
+    x_display=$DISPLAY
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     export ODBCINI="$work/odbc.ini" ODBCSYSINI="$work" XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -45,9 +52,7 @@ start_x_server() {
 # A window manager on the server start_x_server started: openbox, with its default settings
 # (none of $HOME's), once it has taken over the screen. Sets wm_pid; it ends with the server.
 start_window_manager() {
-    for tool in openbox xprop; do
-        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-    done
+    need_tools openbox xprop
     XDG_CONFIG_HOME="$work/wm-config" openbox --sm-disable >"$work/wm.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 100); do
@@ -59,21 +64,26 @@ start_window_manager() {
     exit 1
 }
 
-# The dialog's window, once it shows; search can fail with BadWindow while windows come and go.
-# Gives up at once when the program started as app_pid has ended.
+# xdotool on the server start_x_server started, whatever DISPLAY the test gives its programs.
+x() { DISPLAY=$x_display xdotool "$@"; }
+
+# The window whose name matches the pattern given (the dialog's by default), once it shows;
+# search can fail with BadWindow while windows come and go. Gives up at once when the program
+# started as app_pid has ended.
 find_window() {
-    local window
+    local window name=${1:-'^Quillbay DSN Setup$'}
     for _ in $(seq 150); do
         [ -z "${app_pid:-}" ] || kill -0 "$app_pid" 2>/dev/null || return 1
-        window=$(xdotool search --onlyvisible --name '^Quillbay DSN Setup$' 2>/dev/null | head -n1) &&
+        window=$(x search --onlyvisible --name "$name" 2>/dev/null | head -n1) &&
             [ -n "$window" ] && { echo "$window"; return 0; }
         sleep 0.1
     done
     return 1
 }
 
-# Sets status to the exit status of the program started as app_pid, waiting 15 s at most. Runs
-# in this shell (not in a command substitution), since only this shell can wait for its child.
+# Sets status to the exit status of the program started as app_pid, waiting 15 s at most, and
+# out to what it wrote to $work/out. Runs in this shell (not in a command substitution), since
+# only this shell can wait for its child.
 finish() {
     for _ in $(seq 150); do
         kill -0 "$app_pid" 2>/dev/null || break
@@ -87,10 +97,11 @@ finish() {
     wait "$app_pid" 2>/dev/null || code=$?
     status=$code
     [ "$timed_out" = no ] || status=timeout
+    out=$(cat "$work/out" 2>/dev/null || true)
     app_pid=
 }
 
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+click() { x mousemove --window "$1" "$2" "$3" click 1; }
 
 # The dialog's own coordinates (it has a fixed geometry).
 ok_button=(365 287)
