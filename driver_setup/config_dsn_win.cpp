@@ -1,6 +1,6 @@
 // The DLL's two exports (the module-definition file names them, undecorated): ConfigDSN for the
 // ANSI SQLConfigDataSource, ConfigDSNW for SQLConfigDataSourceW, which the ODBC administrator and
-// every Unicode program call, and which Wine 8 finds nothing else for. Both carry the caller's
+// every Unicode program call, and which Wine finds nothing else for. Both carry the caller's
 // text over into the setup's own, UTF-8, unaltered or not at all.
 #include "config_dsn.h"
 

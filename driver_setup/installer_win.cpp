@@ -96,7 +96,7 @@ std::string Installer::read_by_entry(const std::string &name, const char *entry,
         .value_or(default_value);
 }
 
-// The keys are written directly, where odbccp32.dll documents them: Wine 8's odbccp32.dll writes
+// The keys are written directly, where odbccp32.dll documents them: Wine's odbccp32.dll writes
 // entries into the user's keys in every mode, and lists and removes data sources in the
 // machine's, so that neither a system data source nor the removal of a user's would hold.
 Outcome Installer::store(const std::string &name, const char *driver,

@@ -29,7 +29,7 @@ enum class NameFault {
 NameFault data_source_name_fault(const QByteArray &name, const NameCheck &installer_accepts);
 
 // The most bytes a name that the check accepts may have: SQLValidDSN counts bytes, not
-// characters (unixODBC 2.3.11 takes 32, iODBC 3.52.9 31).
+// characters (unixODBC takes 32, iODBC 31).
 int longest_accepted_name(const NameCheck &installer_accepts);
 
 // Why name cannot be a data source's section as given (the installer refuses it, keeps it for
@@ -40,8 +40,8 @@ QString data_source_name_error(const QByteArray &name, const NameCheck &installe
 // line break": it would end the entry; the installer trims blanks at either end), or empty.
 QString value_error(const QByteArray &value);
 
-// The longest line, line ending not counted, that unixODBC's reader (2.3.11) gives back whole: it
-// reads lines into 1,000 bytes and cuts the rest off. iODBC's (3.52.9) reads any length.
+// The longest line, line ending not counted, that unixODBC's reader gives back whole: it reads
+// lines into 1,000 bytes and cuts the rest off. iODBC's reads any length.
 inline constexpr qsizetype unixodbc_longest_line = 999;
 inline constexpr qsizetype any_length = -1;
 

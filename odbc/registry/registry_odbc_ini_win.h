@@ -45,7 +45,7 @@ std::optional<std::string> read_value(bool system, const std::string &name, cons
 
 // SQLGetPrivateProfileString's documented reading of the registry, in the installer's config
 // mode, with the texts in UTF-8: ODBC.INI of the machine (system) or of the user, the user's
-// first in mode BOTH, and ODBCINST.INI always the machine's. Wine 8's odbccp32.dll reads the
+// first in mode BOTH, and ODBCINST.INI always the machine's. Wine's odbccp32.dll reads the
 // user's keys in every mode and none of ODBCINST.INI, so a system data source could never be
 // read back through it. A value cut to the buffer is cut between characters.
 int WINAPI profile_string(LPCSTR section, LPCSTR entry, LPCSTR default_value, LPSTR buffer,
