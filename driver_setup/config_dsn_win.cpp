@@ -33,12 +33,13 @@ template <typename Char> std::basic_string_view<Char> entries_of(const Char *lis
     return {list, std::size_t(end - list)};
 }
 
-// A request whose texts are converted by convert; a text that does not convert refuses it.
+// A request whose texts are converted by convert; a text that does not convert refuses it. No
+// exception leaves the DLL: the installer that called would go down with it.
 template <typename Char, typename Convert>
 BOOL converted_call(void *return_address, HWND window, WORD type, const Char *driver,
                     const Char *attributes, Convert convert, const char *bad_driver,
-                    const char *bad_attributes)
-{
+                    const char *bad_attributes) noexcept
+try {
     std::optional<std::string> driver_text;
     std::optional<std::string> list;
     driver_setup::Outcome refusal = driver_setup::success;
@@ -54,30 +55,24 @@ BOOL converted_call(void *return_address, HWND window, WORD type, const Char *dr
     return driver_setup::config_dsn(return_address,
                                     {window, type, driver_text ? driver_text->c_str() : nullptr,
                                      list ? list->c_str() : nullptr, refusal});
+} catch (...) {
+    return FALSE;
 }
 
 } // namespace
 
 extern "C" BOOL INSTAPI ConfigDSN(HWND window, WORD request, LPCSTR driver, LPCSTR attributes)
 {
-    try {
-        return converted_call(
-            __builtin_return_address(0), window, request, driver, attributes,
-            [](std::string_view text) { return wide_text::utf8_from_ansi(text); }, ansi_driver,
-            ansi_attributes);
-    } catch (...) {
-        return FALSE;
-    }
+    return converted_call(
+        __builtin_return_address(0), window, request, driver, attributes,
+        [](std::string_view text) { return wide_text::utf8_from_ansi(text); }, ansi_driver,
+        ansi_attributes);
 }
 
 extern "C" BOOL INSTAPI ConfigDSNW(HWND window, WORD request, LPCWSTR driver, LPCWSTR attributes)
 {
-    try {
-        return converted_call(
-            __builtin_return_address(0), window, request, driver, attributes,
-            [](std::wstring_view text) { return wide_text::to_utf8(text); }, wide_driver,
-            wide_attributes);
-    } catch (...) {
-        return FALSE;
-    }
+    return converted_call(
+        __builtin_return_address(0), window, request, driver, attributes,
+        [](std::wstring_view text) { return wide_text::to_utf8(text); }, wide_driver,
+        wide_attributes);
 }
