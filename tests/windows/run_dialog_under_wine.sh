@@ -48,17 +48,6 @@ start() { start_in "$app" "${language[@]}" ./dialog_host.exe "$@"; }
 
 attributes=(DSN=sales "${sample_attributes[@]}")
 
-# The screenshot, where one is asked for, then OK.
-shoot_and_press_ok() {
-    if [ -n "$screenshot" ]; then
-        sleep 1
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$screenshot"
-        echo "# screenshot in $screenshot"
-    fi
-    press_ok
-}
-
 echo "# OK on an existing data source: the ten pairs"
 start "${attributes[@]}"
 if answer_dialog OK shoot_and_press_ok; then

@@ -274,9 +274,7 @@ fi
 echo "# with a window: a typed path"
 start_config 1 DSN=typed
 if wait_for_dialog; then
-    click_at 277 86
-    xdotool key ctrl+a
-    xdotool type --delay 20 'C:\typed\path'
+    type_schema_path 'C:\typed\path'
     press_ok
     expect_window_result 1 "a typed path"
     expect_entries "a typed path" user typed 'schema_path=C:\typed\path'
@@ -361,17 +359,6 @@ else
     fail "Browse: the dialog never showed ($status): $(output)"
 fi
 
-# The screenshot, where one is asked for, then OK.
-shoot_and_press_ok() {
-    if [ -n "$screenshot" ]; then
-        sleep 1
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$screenshot"
-        echo "# screenshot in $screenshot"
-    fi
-    press_ok
-}
-
 echo "# with a window: stored values the ANSI code page lacks go back whole on an untouched OK"
 start_config 2 DSN=unicode
 if wait_for_dialog; then
@@ -388,9 +375,7 @@ fi
 echo "# with a window: an edited path is stored as edited, the untouched ones whole"
 start_config 2 DSN=unicode
 if wait_for_dialog; then
-    click_at 277 86
-    xdotool key ctrl+a
-    xdotool type --delay 20 'C:\edited'
+    type_schema_path 'C:\edited'
     press_ok
     expect_window_result 1 "an edited schema path"
     expect_wide_entries "an edited schema path" user unicode \

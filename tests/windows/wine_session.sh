@@ -114,6 +114,24 @@ click_at() {
 press_ok() { click_at 365 287; }
 press_cancel() { click_at 445 287; }
 
+# OK, after a picture of the dialog into $screenshot where the script was given one.
+shoot_and_press_ok() {
+    if [ -n "${screenshot:-}" ]; then
+        sleep 1
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$screenshot"
+        echo "# screenshot in $screenshot"
+    fi
+    press_ok
+}
+
+# Types text over the schema path field's whole content.
+type_schema_path() {
+    click_at 277 86
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+}
+
 # answer_dialog WHAT ANSWER [TITLE]: once the dialog of the program started as app_pid shows,
 # the command ANSWER (press_ok, press_cancel or the test's own) answers it; status is set at the
 # program's end. Where no dialog showed, fails the check WHAT and returns 1.
