@@ -2,11 +2,19 @@
 
 #include "text_rules/ascii_text.h"
 
+#include <QList>
+
 namespace odbc_ini {
 
 using odbc_installer::ProfileRules;
 
 namespace {
+
+// A name as names that same_name takes for the same share it.
+std::string folded(const QByteArray &name)
+{
+    return text_rules::ascii_folded({name.constData(), std::size_t(name.size())});
+}
 
 // iODBC's blanks: an indented line is one that starts with one of these.
 bool is_iodbc_blank(char c)
@@ -247,27 +255,17 @@ bool same_name(const QByteArray &a, const QByteArray &b)
                                           {b.constData(), std::size_t(b.size())});
 }
 
-QByteArray folded_name(const QByteArray &name)
-{
-    QByteArray result = name;
-    for (char &c : result)
-        c = text_rules::ascii_lower(c);
-    return result;
-}
-
 void EntryValues::add(const QByteArray &name, const QByteArray &value)
 {
-    const QByteArray key = folded_name(name);
-    if (!by_folded_name_.contains(key))
-        by_folded_name_.insert(key, value);
+    by_folded_name_.emplace(folded(name), value);
 }
 
 std::optional<QByteArray> EntryValues::value(const QByteArray &name) const
 {
-    const auto found = by_folded_name_.constFind(folded_name(name));
-    if (found == by_folded_name_.cend())
+    const auto found = by_folded_name_.find(folded(name));
+    if (found == by_folded_name_.end())
         return std::nullopt;
-    return *found;
+    return found->second;
 }
 
 std::optional<EntryValues> section_values(const QByteArray &text, const QByteArray &section,
@@ -298,18 +296,17 @@ std::optional<QByteArray> set_entries(const QByteArray &text, const QByteArray &
         // and blank lines that lead into the next section stay with it. Each
         // name's first line, found once: a request may set thousands of
         // entries.
-        QHash<QByteArray, qsizetype> first_line;
+        std::unordered_map<std::string, qsizetype> first_line;
         for (qsizetype i = found.end - 1; i > found.header; --i) {
             if (const auto entry = entry_name(lines[i].text, rules))
-                first_line.insert(folded_name(*entry), i);
+                first_line[folded(*entry)] = i;
         }
         text_rules::Attributes added;
         for (const text_rules::Attribute &entry : entries) {
-            const auto line =
-                first_line.constFind(folded_name(QByteArray::fromStdString(entry.key)));
-            if (line != first_line.cend())
-                lines[*line].text =
-                    with_value(lines[*line].text, QByteArray::fromStdString(entry.value));
+            const auto line = first_line.find(text_rules::ascii_folded(entry.key));
+            if (line != first_line.end())
+                lines[line->second].text =
+                    with_value(lines[line->second].text, QByteArray::fromStdString(entry.value));
             else
                 added.push_back(entry);
         }

@@ -15,10 +15,11 @@
 #include "text_rules/attribute_string.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 // Each function reads or edits text for the installer named by rules, whose reader will read it:
 // iODBC's rules for iodbc, unixODBC's for any other.
@@ -36,8 +37,6 @@ entry_name(const QByteArray &line,
 
 // Whether two section or entry names are the same to the installer.
 bool same_name(const QByteArray &a, const QByteArray &b);
-// The form two names that are the same share: the installers fold ASCII letters alone.
-QByteArray folded_name(const QByteArray &name);
 
 // A section's values found by entry name as the installer finds them: without regard to ASCII
 // case, the first entry of a name counting.
@@ -47,10 +46,11 @@ public:
     // Kept only where no entry of the name came before.
     void add(const QByteArray &name, const QByteArray &value);
     std::optional<QByteArray> value(const QByteArray &name) const;
-    bool empty() const { return by_folded_name_.isEmpty(); }
+    bool empty() const { return by_folded_name_.empty(); }
 
 private:
-    QHash<QByteArray, QByteArray> by_folded_name_;
+    // By the form that names same_name takes for the same share.
+    std::unordered_map<std::string, QByteArray> by_folded_name_;
 };
 
 // What the installer reads in the first section called section: each entry's value with the
