@@ -4,16 +4,13 @@
 #include "config_dsn.h"
 
 #include "installer.h"
+#include "messages.h"
 
 #include <atomic>
 
 namespace driver_setup {
 
 namespace {
-
-constexpr char internal_error[] = "Quillbay ZET setup: out of memory";
-constexpr char busy[] =
-    "Quillbay ZET setup: another data source setup of this driver is still open";
 
 // A host's event handling can call again while the dialog of an earlier call is open.
 std::atomic<bool> running{false};
@@ -29,12 +26,12 @@ BOOL config_dsn(void *return_address, const Request &request)
         return 0;
     driver_setup::Outcome outcome = driver_setup::success;
     if (running.exchange(true)) {
-        outcome = driver_setup::failure(ODBC_ERROR_REQUEST_FAILED, busy);
+        outcome = driver_setup::failure(ODBC_ERROR_REQUEST_FAILED, messages::busy);
     } else {
         try {
             outcome = driver_setup::handle_request(*installer, request);
         } catch (...) {
-            outcome = driver_setup::failure(ODBC_ERROR_OUT_OF_MEM, internal_error);
+            outcome = driver_setup::failure(ODBC_ERROR_OUT_OF_MEM, messages::out_of_memory);
         }
         running = false;
     }

@@ -4,6 +4,8 @@
 // text over into the setup's own, UTF-8, unaltered or not at all.
 #include "config_dsn.h"
 
+#include "messages.h"
+
 #include "border_text/wide_text_win.h"
 
 #include <optional>
@@ -12,14 +14,7 @@
 
 namespace {
 
-constexpr char ansi_attributes[] = "Quillbay ZET setup: the attributes are no text in the ANSI "
-                                   "code page; nothing is written";
-constexpr char ansi_driver[] =
-    "Quillbay ZET setup: the driver name is no text in the ANSI code page; nothing is written";
-constexpr char wide_attributes[] = "Quillbay ZET setup: the attributes hold half a character (a "
-                                   "lone UTF-16 surrogate); nothing is written";
-constexpr char wide_driver[] = "Quillbay ZET setup: the driver name holds half a character (a "
-                               "lone UTF-16 surrogate); nothing is written";
+namespace messages = driver_setup::messages;
 
 // The entries of an attribute list, each with its NUL, without the empty entry that ends it.
 template <typename Char> std::basic_string_view<Char> entries_of(const Char *list)
@@ -65,14 +60,14 @@ extern "C" BOOL INSTAPI ConfigDSN(HWND window, WORD request, LPCSTR driver, LPCS
 {
     return converted_call(
         __builtin_return_address(0), window, request, driver, attributes,
-        [](std::string_view text) { return wide_text::utf8_from_ansi(text); }, ansi_driver,
-        ansi_attributes);
+        [](std::string_view text) { return wide_text::utf8_from_ansi(text); },
+        messages::ansi_driver, messages::ansi_attributes);
 }
 
 extern "C" BOOL INSTAPI ConfigDSNW(HWND window, WORD request, LPCWSTR driver, LPCWSTR attributes)
 {
     return converted_call(
         __builtin_return_address(0), window, request, driver, attributes,
-        [](std::wstring_view text) { return wide_text::to_utf8(text); }, wide_driver,
-        wide_attributes);
+        [](std::wstring_view text) { return wide_text::to_utf8(text); }, messages::wide_driver,
+        messages::wide_attributes);
 }

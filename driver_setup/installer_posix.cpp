@@ -1,5 +1,7 @@
 #include "installer.h"
 
+#include "messages.h"
+
 #include "odbc/installer/ascii_key_matching.h"
 
 #include "odbc/ini_file/file_lock.h"
@@ -49,14 +51,7 @@ bool resolve_all(void *handle, Installer::Api &api)
     return true;
 }
 
-constexpr char message_prefix[] = "Quillbay ZET setup: ";
-constexpr char unknown_driver[] =
-    "Quillbay ZET setup: the installer knows no driver of that name (odbcinst.ini has no Driver= "
-    "for it)";
-
 // Given when too many messages of their own were kept already.
-constexpr char write_failed[] =
-    "Quillbay ZET setup: cannot store the settings in odbc.ini, which stays as it was";
 
 QByteArray bytes(const std::string &text)
 {
@@ -76,7 +71,8 @@ Outcome outcome_of(const odbc_ini::WriteResult &result)
     if (result.file == odbc_ini::WriteResult::File::written)
         return success;
     return failure(ODBC_ERROR_REQUEST_FAILED,
-                   lasting_message(message_prefix + result.message.toStdString(), write_failed));
+                   lasting_message(messages::prefix + result.message.toStdString(),
+                                   messages::odbc_ini_write_failed));
 }
 
 } // namespace
@@ -245,7 +241,7 @@ Outcome Installer::store(const std::string &name, const char *driver,
     if (driver) {
         const std::string driver_value = driver_entry(driver);
         if (driver_value.empty())
-            return failure(ODBC_ERROR_INVALID_NAME, unknown_driver);
+            return failure(ODBC_ERROR_INVALID_NAME, messages::unknown_driver);
         written.insert(written.begin(), {"Driver", driver_value});
         if (rules_ == odbc_installer::ProfileRules::iodbc)
             listed.push_back({name, driver});

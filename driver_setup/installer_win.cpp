@@ -1,5 +1,7 @@
 #include "installer.h"
 
+#include "messages.h"
+
 #include "border_text/wide_text_win.h"
 #include "odbc/registry/registry_odbc_ini_win.h"
 
@@ -13,13 +15,6 @@
 namespace driver_setup {
 
 namespace {
-
-constexpr char message_prefix[] = "Quillbay ZET setup: ";
-constexpr char write_failed[] =
-    "Quillbay ZET setup: cannot store the settings in the registry's ODBC.INI";
-constexpr char remove_failed[] =
-    "Quillbay ZET setup: cannot remove the data source from the registry's ODBC.INI";
-constexpr wchar_t unreadable_message[] = L"Quillbay ZET setup: the request failed";
 
 // The installer's check of a name, which is UTF-8 here: the ANSI SQLValidDSN would check another
 // name where the code page lacks one of its characters.
@@ -36,7 +31,7 @@ SQLRETURN WINAPI post_error_wide(DWORD code, LPCSTR message)
     static std::mutex guard;
     static std::set<std::wstring> kept;
     const std::wstring text =
-        wide_text::from_utf8(message ? message : "").value_or(unreadable_message);
+        wide_text::from_utf8(message ? message : "").value_or(messages::unconvertible);
     const std::lock_guard<std::mutex> lock(guard);
     return SQLPostInstallerErrorW(code, kept.insert(text).first->c_str());
 }
@@ -105,7 +100,7 @@ Outcome Installer::store(const std::string &name, const char *driver,
     const bool system = mode_ == ODBC_SYSTEM_DSN;
     const auto failed = [](const std::string &what) {
         return failure(ODBC_ERROR_REQUEST_FAILED,
-                       lasting_message(message_prefix + what, write_failed));
+                       lasting_message(messages::prefix + what, messages::registry_write_failed));
     };
     Attributes written = entries;
     if (driver) {
@@ -129,7 +124,7 @@ Outcome Installer::remove(const std::string &name) const
 {
     const auto failed = [](const std::string &what) {
         return failure(ODBC_ERROR_REQUEST_FAILED,
-                       lasting_message(message_prefix + what, remove_failed));
+                       lasting_message(messages::prefix + what, messages::registry_remove_failed));
     };
     const std::string error = registry_odbc_ini::remove_data_source(mode_ == ODBC_SYSTEM_DSN, name);
     if (!error.empty())

@@ -5,6 +5,7 @@
 #include "dialog_border.h"
 #include "dialog_possible.h"
 #include "extension_call.h"
+#include "messages.h"
 #include "name_prompt.h"
 #include "request_files.h"
 #include "stdio_guard.h"
@@ -24,35 +25,6 @@ namespace driver_setup {
 namespace {
 
 enum class Action { add, configure, remove };
-
-constexpr char unknown_request[] = "Quillbay ZET setup: the request is none of add, configure or "
-                                   "remove a data source (1 to 6)";
-constexpr char no_name[] = "Quillbay ZET setup: no data source name (DSN=) in the attributes";
-constexpr char invalid_name[] =
-    "Quillbay ZET setup: the data source name is one the installer does not accept";
-constexpr char absent[] = "Quillbay ZET setup: there is no data source of that name";
-constexpr char no_driver[] = "Quillbay ZET setup: no driver name to add the data source for";
-constexpr char no_extension[] =
-    "Quillbay ZET setup: cannot load the setup extension " EXTENSION_FILE_NAME
-    " from beside the setup library";
-constexpr char unusable_files[] = "Quillbay ZET setup: an odbc.ini file the installer would use "
-                                  "cannot be read without blocking or looping for ever";
-constexpr char cancelled[] = "Quillbay ZET setup: cancelled by the user";
-constexpr char no_profile_file[] =
-    "Quillbay ZET setup: the installer names no odbc.ini file for this request (ODBCINI is not "
-    "set, and neither HOME nor the password entry names a home folder); nothing is read or "
-    "written";
-constexpr char no_value[] = "Quillbay ZET setup: an attribute has no \"=\" and so no value, which "
-                            "odbc.ini cannot store";
-constexpr char unstorable_entry_text[] =
-    "Quillbay ZET setup: an entry cannot be stored in odbc.ini "
-    "as given";
-constexpr char cannot_replace[] = "Quillbay ZET setup: this user cannot replace the odbc.ini file "
-                                  "of the request";
-constexpr char unreadable_pairs[] =
-    "Quillbay ZET setup: the dialog handed back a value that is no text in its encoding; nothing "
-    "is written";
-constexpr char prefix[] = "Quillbay ZET setup: ";
 
 std::optional<Action> action_of(WORD type, bool &system)
 {
@@ -113,7 +85,8 @@ Outcome refused_entries(const Installer &installer, const Attributes &entries)
     if (why.empty())
         return success;
     return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE,
-                   lasting_message(prefix + why + "; nothing is written", unstorable_entry_text));
+                   lasting_message(messages::prefix + why + "; nothing is written",
+                                   messages::unstorable_entry_text));
 }
 
 // The caller's attributes that are stored as given: the name is the section's, and Driver=
@@ -209,11 +182,11 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
     // What can fail without the user is told before the user fills anything in, and before the
     // toolkit starts: a refused request leaves no trace of it.
     if (!extension_available())
-        return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
+        return failure(ODBC_ERROR_REQUEST_FAILED, messages::no_extension);
     const std::string unreplaceable = replace_error(installer);
     if (!unreplaceable.empty())
         return failure(ODBC_ERROR_REQUEST_FAILED,
-                       lasting_message(prefix + unreplaceable, cannot_replace));
+                       lasting_message(messages::prefix + unreplaceable, messages::cannot_replace));
     // Before the toolkit opens any connection.
     keep_stdio_off_x_connections();
     if (const char *why = why_no_dialog())
@@ -226,7 +199,7 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
         };
         const auto asked = ask_data_source_name(DialogBorder::to_prompt(name), judge);
         if (!asked)
-            return failure(ODBC_ERROR_USER_CANCELED, cancelled);
+            return failure(ODBC_ERROR_USER_CANCELED, messages::cancelled);
         name = DialogBorder::from_prompt(*asked, name);
     }
 
@@ -234,12 +207,12 @@ Outcome with_dialog(const Installer &installer, Action action, std::string name,
     const ExtensionResult result = run_extension(border.outgoing(
         dialog_list(name, given, opening_texts(installer, action, name, stored, given))));
     if (!result.loaded)
-        return failure(ODBC_ERROR_REQUEST_FAILED, no_extension);
+        return failure(ODBC_ERROR_REQUEST_FAILED, messages::no_extension);
     if (!result.pairs)
-        return failure(ODBC_ERROR_USER_CANCELED, cancelled);
+        return failure(ODBC_ERROR_USER_CANCELED, messages::cancelled);
     const std::optional<Attributes> pairs = border.incoming(*result.pairs);
     if (!pairs)
-        return failure(ODBC_ERROR_REQUEST_FAILED, unreadable_pairs);
+        return failure(ODBC_ERROR_REQUEST_FAILED, messages::unreadable_pairs);
     const Attributes writes = profile_writes(given, *pairs);
     const Outcome refused = refused_entries(installer, writes);
     if (!refused.succeeded)
@@ -254,19 +227,19 @@ Outcome handle_request(Installer &installer, const Request &request)
     bool system = false;
     const std::optional<Action> action = action_of(request.type, system);
     if (!action)
-        return failure(ODBC_ERROR_INVALID_REQUEST_TYPE, unknown_request);
+        return failure(ODBC_ERROR_INVALID_REQUEST_TYPE, messages::unknown_request);
     if (!request.refusal.succeeded)
         return request.refusal;
     installer.choose_mode(system);
     // iODBC finds none where neither $ODBCINI nor a home folder ($HOME, else the password
     // entry's) names one; the writer would then lock and write names relative to the caller.
     if (installer.profile_file().empty())
-        return failure(ODBC_ERROR_REQUEST_FAILED, no_profile_file);
+        return failure(ODBC_ERROR_REQUEST_FAILED, messages::no_profile_file);
     const std::string unusable = why_files_unusable(installer);
     if (!unusable.empty())
-        return failure(
-            ODBC_ERROR_REQUEST_FAILED,
-            lasting_message(prefix + unusable + "; nothing is read or written", unusable_files));
+        return failure(ODBC_ERROR_REQUEST_FAILED,
+                       lasting_message(messages::prefix + unusable + "; nothing is read or written",
+                                       messages::unusable_files));
 
     const Attributes attributes = parse_attributes(request.attributes);
     const std::string *dsn = find_attribute(attributes, settings::data_source_key);
@@ -274,9 +247,9 @@ Outcome handle_request(Installer &installer, const Request &request)
     const Attributes given = entries_to_store(attributes);
     const bool add = *action == Action::add;
     if (add && (!request.driver || !*request.driver))
-        return failure(ODBC_ERROR_INVALID_NAME, no_driver);
+        return failure(ODBC_ERROR_INVALID_NAME, messages::no_driver);
     if (entry_without_equals(request.attributes))
-        return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, no_value);
+        return failure(ODBC_ERROR_INVALID_KEYWORD_VALUE, messages::no_value);
     const Outcome refused = refused_entries(installer, given);
     if (!refused.succeeded)
         return refused;
@@ -287,16 +260,17 @@ Outcome handle_request(Installer &installer, const Request &request)
     Installer::Stored stored;
     if (!prompt_may_ask) {
         if (name.empty())
-            return failure(ODBC_ERROR_INVALID_DSN, no_name);
+            return failure(ODBC_ERROR_INVALID_DSN, messages::no_name);
         const QString error = odbc_ini::data_source_name_error(QByteArray::fromStdString(name),
                                                                name_check(installer));
         if (!error.isEmpty())
-            return failure(ODBC_ERROR_INVALID_DSN,
-                           lasting_message(prefix + error.toStdString(), invalid_name));
+            return failure(
+                ODBC_ERROR_INVALID_DSN,
+                lasting_message(messages::prefix + error.toStdString(), messages::invalid_name));
         if (!add) {
             stored = installer.stored_once_settled(name);
             if (!stored.exists)
-                return failure(ODBC_ERROR_INVALID_DSN, absent);
+                return failure(ODBC_ERROR_INVALID_DSN, messages::absent);
         }
     }
 
