@@ -1,5 +1,7 @@
 #include "standard_output.h"
 
+#include "os/whole_write.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -30,17 +32,8 @@ QString print(const QByteArray &text)
 {
     if (output_was_closed)
         return QStringLiteral("cannot write to standard output: it is closed");
-    const char *data = text.constData();
-    qsizetype left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return QStringLiteral("cannot write to standard output: %1")
-                .arg(QString::fromLocal8Bit(strerror(errno)));
-        data += written;
-        left -= written;
-    }
+    if (!os::write_whole(STDOUT_FILENO, {text.constData(), std::size_t(text.size())}))
+        return QStringLiteral("cannot write to standard output: %1")
+            .arg(QString::fromLocal8Bit(strerror(errno)));
     return {};
 }

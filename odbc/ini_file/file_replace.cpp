@@ -2,6 +2,8 @@
 
 #include "removed_on_signal.h"
 
+#include "os/whole_write.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -49,22 +51,6 @@ QByteArray folder_of(const QByteArray &path)
 QByteArray base_name_of(const QByteArray &path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
-}
-
-bool write_all(int fd, const QByteArray &content)
-{
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
 }
 
 bool read_all(int fd, QByteArray *bytes)
@@ -433,7 +419,8 @@ Replacement replace_file(const QByteArray &path, const QByteArray &content,
         error = QStringLiteral("cannot %1 %2: %3")
                     .arg(QLatin1String(what), describe(file), system_error(cause));
     };
-    step(write_all(fd.get(), content), "write", temporary);
+    step(os::write_whole(fd.get(), {content.constData(), std::size_t(content.size())}), "write",
+         temporary);
     // Kept open for reading only from here on: a descriptor for writing is what tells a program
     // still writing into a file that was renamed over, and this one may be renamed over next;
     // and a lease is granted only on a file nobody has open for writing. Nobody else knows the
