@@ -229,12 +229,16 @@ int main(int argc, char **argv)
         watch.time(call_new);
         watch.time(floor);
     }
+    // A row of the extension's call against the bare dialog, printed and kept under key.
+    auto against_floor = [&](const char *key, const QString &measure, double ours, double bare,
+                             double goal) {
+        results[key] = pair_of(ours, bare, "extension_ms", "floor_ms", goal, rounds);
+        print_row(measure, against(ours, bare), baseline.was(key, "ratio"));
+    };
     const Medians empty = in_turn(watch, call_new, floor, rounds);
-    results["call_to_visible"] =
-        pair_of(empty.call_visible, empty.floor_visible, "extension_ms", "floor_ms", 1.05, rounds);
-    print_row(QStringLiteral("call to visible / bare QDialog, ratio (goal 1.05)"),
-              against(empty.call_visible, empty.floor_visible),
-              baseline.was("call_to_visible", "ratio"));
+    against_floor("call_to_visible",
+                  QStringLiteral("call to visible / bare QDialog, ratio (goal 1.05)"),
+                  empty.call_visible, empty.floor_visible, 1.05);
 
     // The bare dialog's fields are empty, the call's show five paths: the same against a bare
     // dialog that shows what the call showed, to its Show and to the call's return, the floor
@@ -246,16 +250,12 @@ int main(int argc, char **argv)
         dialog->exec();
     };
     const Medians same = in_turn(watch, call_new, floor_with_paths, rounds);
-    results["call_to_visible_beside_shown_paths"] =
-        pair_of(same.call_visible, same.floor_visible, "extension_ms", "floor_ms", 1.07, rounds);
-    print_row(QStringLiteral("call to visible / bare QDialog showing the paths (goal 1.07)"),
-              against(same.call_visible, same.floor_visible),
-              baseline.was("call_to_visible_beside_shown_paths", "ratio"));
-    results["whole_call_beside_shown_paths"] =
-        pair_of(same.call_returned, same.floor_returned, "extension_ms", "floor_ms", 1.10, rounds);
-    print_row(QStringLiteral("whole call, start to return / the same (goal 1.10)"),
-              against(same.call_returned, same.floor_returned),
-              baseline.was("whole_call_beside_shown_paths", "ratio"));
+    against_floor("call_to_visible_beside_shown_paths",
+                  QStringLiteral("call to visible / bare QDialog showing the paths (goal 1.07)"),
+                  same.call_visible, same.floor_visible, 1.07);
+    against_floor("whole_call_beside_shown_paths",
+                  QStringLiteral("whole call, start to return / the same (goal 1.10)"),
+                  same.call_returned, same.floor_returned, 1.10);
 
     const int own_processes = quick ? 3 : 7;
     const QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
