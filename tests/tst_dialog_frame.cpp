@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -37,21 +36,6 @@ private slots:
 private:
     Extension extension;
 };
-
-namespace {
-
-QString widget_text(QWidget *widget)
-{
-    if (auto label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto button = qobject_cast<QPushButton *>(widget))
-        return button->text();
-    if (auto spin = qobject_cast<QSpinBox *>(widget))
-        return spin->suffix();
-    return QString();
-}
-
-} // namespace
 
 void DialogFrame::widgets_data()
 {

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -29,6 +30,8 @@ class GuardedWrite : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void gives_up_on_a_lock_held_too_long_data();
     void gives_up_on_a_lock_held_too_long();
     void builds_on_what_an_unlocked_writer_wrote();
@@ -39,7 +42,22 @@ private slots:
     void without_leases_never_takes_a_file_caught_halfway();
     void signal_removes_live_files_data();
     void signal_removes_live_files();
+
+private:
+    // Each test's files, in a folder of its own.
+    std::optional<QTemporaryDir> folder;
 };
+
+void GuardedWrite::init()
+{
+    folder.emplace();
+    QVERIFY(folder->isValid());
+}
+
+void GuardedWrite::cleanup()
+{
+    folder.reset();
+}
 
 void GuardedWrite::gives_up_on_a_lock_held_too_long_data()
 {
@@ -53,13 +71,11 @@ void GuardedWrite::gives_up_on_a_lock_held_too_long_data()
 void GuardedWrite::gives_up_on_a_lock_held_too_long()
 {
     QFETCH(QString, held);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString file = folder.filePath("odbc.ini");
+    const QString file = folder->filePath("odbc.ini");
     write_file(file, "[a]\nk=1\n");
     write_file(file + ".lock", {});
     // A descriptor of its own conflicts with the writer's, in this process as in another.
-    const int holder = ::open(QFile::encodeName(folder.filePath(held)).constData(), O_RDONLY);
+    const int holder = ::open(QFile::encodeName(folder->filePath(held)).constData(), O_RDONLY);
     QVERIFY(holder >= 0);
     QCOMPARE(::flock(holder, LOCK_EX), 0);
 
@@ -79,7 +95,7 @@ void GuardedWrite::gives_up_on_a_lock_held_too_long()
     ::close(holder);
 
     QCOMPARE(result.file, odbc_ini::WriteResult::File::as_it_was);
-    const QString lock = folder.filePath(held);
+    const QString lock = folder->filePath(held);
     QCOMPARE(result.message,
              QStringLiteral("cannot store the settings in %1, which stays as it was: gave up "
                             "after 0.3 s waiting for the lock on %2, which another program holds")
@@ -95,9 +111,7 @@ void GuardedWrite::gives_up_on_a_lock_held_too_long()
 // writer edits, the edit is made again on its text rather than renamed over it.
 void GuardedWrite::builds_on_what_an_unlocked_writer_wrote()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString file = folder.filePath("odbc.ini");
+    const QString file = folder->filePath("odbc.ini");
     write_file(file, "[a]\nk=1\n");
     QList<QByteArray> seen;
     const odbc_ini::WriteResult result = odbc_ini::guarded_write(
@@ -118,9 +132,7 @@ void GuardedWrite::builds_on_what_an_unlocked_writer_wrote()
 // (in its next run) just before the rename, the file is not replaced by an edit of nothing.
 void GuardedWrite::never_builds_on_a_file_caught_halfway()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString file = folder.filePath("odbc.ini");
+    const QString file = folder->filePath("odbc.ini");
     const QByteArray whole = "[a]\nk=1\n[b]\nk=2\n";
     write_file(file, {});
     int edits = 0;
@@ -171,9 +183,7 @@ void GuardedWrite::keeps_what_is_written_into_the_replaced_file()
     QFETCH(Finish, finish);
     QFETCH(QByteArray, stored);
     QFETCH(bool, sure);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString file = folder.filePath("odbc.ini");
+    const QString file = folder->filePath("odbc.ini");
     const QByteArray theirs = "[a]\nk=1\n[theirs]\n";
     write_file(file, "[a]\nk=1\n");
     int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_TRUNC);
@@ -277,14 +287,12 @@ void GuardedWrite::without_leases_never_takes_a_file_caught_halfway()
     const std::optional<SecondUser> user = second_user();
     if (!user)
         QSKIP("needs root, to make the second user and give it the file");
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString file = folder.filePath("odbc.ini");
+    const QString file = folder->filePath("odbc.ini");
     const QByteArray old = "[a]\nk=1\n[b]\nk=2\n";
     const QByteArray theirs = old + "[theirs]\n";
     write_file(file, old);
-    write_file(folder.filePath("probe"), {});
-    for (const QString &name : {file, folder.filePath("probe")})
+    write_file(folder->filePath("probe"), {});
+    for (const QString &name : {file, folder->filePath("probe")})
         QCOMPARE(::chown(QFile::encodeName(name).constData(), user->uid, user->gid), 0);
 
     int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | (pause >= 0 ? O_TRUNC : 0));
@@ -308,7 +316,7 @@ void GuardedWrite::without_leases_never_takes_a_file_caught_halfway()
     bool refused = false;
     odbc_ini::WriteResult result;
     std::thread guarded([&] {
-        refused = drop_lease_capability() && lease_refused(folder.filePath("probe"));
+        refused = drop_lease_capability() && lease_refused(folder->filePath("probe"));
         if (!refused)
             return;
         result = odbc_ini::guarded_write(
@@ -496,9 +504,7 @@ void GuardedWrite::signal_removes_live_files()
     QFETCH(int, killed_by);
     QFETCH(int, exit_code);
     QFETCH(bool, file_left);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString file = folder.filePath(".odbc.ini.new-1-0");
+    const QString file = folder->filePath(".odbc.ini.new-1-0");
     write_file(file, "[target]\nschema_path=/new\n");
 
     const pid_t child = ::fork();

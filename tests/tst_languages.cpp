@@ -159,17 +159,6 @@ const Text window_title{"Quillbay DSN Setup", "Quillbay-DSN-Einrichtung",
 const Text tab_titles[] = {{"Quillbay ZET", "Quillbay ZET", "Quillbay ZET"},
                            {"Configuration", "Konfiguration", "Paramètres"}};
 
-QString text_of(QWidget *widget)
-{
-    if (auto label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto button = qobject_cast<QPushButton *>(widget))
-        return button->text();
-    if (auto spin = qobject_cast<QSpinBox *>(widget))
-        return spin->suffix();
-    return QString();
-}
-
 QString accessible(QObject *object, QAccessible::Text kind)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
@@ -279,7 +268,7 @@ void Languages::texts()
     QString shown_text, shown_tip;
     inspect_dialog(extension, cancel_text.shown(), [&](QWidget *dialog) {
         QWidget *widget = widget_at(dialog, tab, index);
-        shown_text = widget ? text_of(widget) : QStringLiteral("<missing>");
+        shown_text = widget ? widget_text(widget) : QStringLiteral("<missing>");
         shown_tip = widget ? widget->toolTip() : QStringLiteral("<missing>");
     });
     QCOMPARE(shown_text, text);
@@ -303,7 +292,7 @@ void Languages::frame_texts()
             tabs << tab_widget->tabText(tab);
         for (const auto &button : dialog_buttons) {
             QWidget *widget = widget_at(dialog, -1, button.index);
-            buttons << text_of(widget);
+            buttons << widget_text(widget);
             tips << widget->toolTip();
         }
     });

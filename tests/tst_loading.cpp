@@ -71,6 +71,9 @@ private:
 void Loading::initTestCase()
 {
     QVERIFY(profiles.isValid() && work.isValid());
+    // Paths longer than their fields take, for two sections.
+    const QByteArray long_paths =
+        "schema_path = /" + repeated('s', 299) + "\ndata_path = /" + repeated('d', 199) + "\n";
     // unixODBC reads the user's file, then the system's; a section name is used by one row only,
     // since it keeps what it read for a while.
     write_file(profiles.filePath("odbc.ini"), "[full]\n"
@@ -99,20 +102,8 @@ void Loading::initTestCase()
                                               "[odd-numbers]\n"
                                               "sort_mem_size = 1001\n"
                                               "rs_mem_size = Rows\n"
-                                              "[long]\n"
-                                              "schema_path = /" +
-                                                  repeated('s', 299) +
-                                                  "\n"
-                                                  "data_path = /" +
-                                                  repeated('d', 199) +
-                                                  "\n"
-                                                  "[long-untouched]\n"
-                                                  "schema_path = /" +
-                                                  repeated('s', 299) +
-                                                  "\n"
-                                                  "data_path = /" +
-                                                  repeated('d', 199) +
-                                                  "\n"
+                                              "[long]\n" +
+                                                  long_paths + "[long-untouched]\n" + long_paths +
                                                   "[long-text]\n"
                                                   "schema_path = " +
                                                   QByteArray("\xe6\x97\xa5").repeated(100) +

@@ -9,12 +9,12 @@
 # default ACL lets it in.
 # Usage: setup_library_faults.sh SETUP_LIBRARY DSN_SETUP UNIXODBC_CALLER [IODBC_CALLER]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+support=$(cd "$here/../support" && pwd)
+source "$here/installer_callers.sh"
 setup_library=$1
 dsn_setup=$2
-unixodbc_caller=$3
-iodbc_caller=${4:-}
-
-support=$(cd "$(dirname "$0")/../support" && pwd)
+callers_from "${@:3}"
 
 work=$(mktemp -d)
 full=$work/full
@@ -77,15 +77,7 @@ sources() {
 
 use_installer() {
     installer=$1
-    case $installer in
-    unixODBC)
-        caller=("$unixodbc_caller")
-        ;;
-    iODBC)
-        caller=(env "ODBCINSTINI=$work/sys/odbcinst.ini" "SYSODBCINSTINI=$work/sys/odbcinst.ini"
-                "$iodbc_caller")
-        ;;
-    esac
+    caller_for "$installer" "$work/sys" "SYSODBCINSTINI=$work/sys/odbcinst.ini"
 }
 
 # call REQUEST KEY=VALUE...; sets out and status. The caller runs under "${run_as[@]}" when set.

@@ -6,8 +6,10 @@
 #include "settings/settings_table.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
@@ -68,4 +70,16 @@ inline QWidget *widget_at(QWidget *dialog, int tab, int index)
     }
     const auto children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     return index < children.size() ? children[index] : nullptr;
+}
+
+// The text a widget of the dialog shows: a label's or button's own, a spin box's unit.
+inline QString widget_text(QWidget *widget)
+{
+    if (auto label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto button = qobject_cast<QPushButton *>(widget))
+        return button->text();
+    if (auto spin = qobject_cast<QSpinBox *>(widget))
+        return spin->suffix();
+    return QString();
 }

@@ -66,16 +66,9 @@ echo "# OK on a data source that only ODBC.INI holds: its settings, read through
 start DSN=stored
 if answer_dialog "OK on ODBC.INI" press_ok; then
     [ "$status" = 0 ] || fail "OK exited $status: $(head -c 2000 "$work/err")"
-    [ "$(output)" = 'SCHEMA_PATH=E:\stored\schema
-DATA_PATH=E:\stored\data
-SORT_PATH=E:\stored\sort
-RS_PATH=E:\stored\rs
-BLOB_PATH=E:\stored\blob
-SORT_MEM_SIZE=256
-RS_MEM_SIZE=4096
-SQITARGET1=SCHEMA_PATH=E:\stored\schema;DATA_PATH=E:\stored\data;
-SQIDRIVER1=zetodbc_sqi.dll
-SQICOUNT=1' ] || fail "OK gave other pairs than ODBC.INI holds: $(output)"
+    [ "$(output)" = "$(ok_pairs 'E:\stored\schema' 'E:\stored\data' 'E:\stored\sort' \
+        'E:\stored\rs' 'E:\stored\blob' 256 4096)" ] ||
+        fail "OK gave other pairs than ODBC.INI holds: $(output)"
 fi
 
 echo "# OK in German: the catalogue built into the DLL, the same ten pairs"

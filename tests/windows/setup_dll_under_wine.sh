@@ -42,8 +42,8 @@ cp "$build_dir/bin/qbzetsetup.dll" "$lonely/"
 
 init_wine_prefix
 run() { (cd "$app" && "$wine" ./config_data_source.exe "$@" 2>>"$work/err" | tr -d '\r'); }
-# Wine 8's odbccp32.dll loads the driver's Driver= DLL for ConfigDSN, where Windows and later
-# Wine load Setup=: both name the setup DLL here.
+# Some releases of Wine's odbccp32.dll load the driver's Driver= DLL for ConfigDSN, where Windows
+# loads Setup=: both name the setup DLL here.
 setup_dll=$(windows_path "$driver/qbzetsetup.dll")
 run register "$setup_dll" "$setup_dll" ||
     { echo "FAIL: the driver could not be registered"; exit 1; }
@@ -74,34 +74,28 @@ EOF
 import_registry "$work/unicode.reg"
 show_wine_on_x
 
-# Each entry as odbccp32.dll reads it in the mode given (user or system), in one run.
-expect_entries() { # WHAT MODE DSN KEY=EXPECTED...
-    local what=$1 mode=$2 dsn=$3 keys=() expected=() got i
-    shift 3
+# Each entry as odbccp32.dll reads it in the mode given (user or system), in one run, through
+# the host's command read (the narrow functions) or read-wide (the wide ones: names and values in
+# UTF-8, names passed escaped).
+expect_read_entries() { # read|read-wide WHAT MODE DSN KEY=EXPECTED...
+    local command=$1 what=$2 mode=$3 dsn=$4 name keys=() expected=() got i
+    shift 4
     for pair in "$@"; do
-        keys+=("${pair%%=*}")
+        name=${pair%%=*}
+        [ "$command" = read ] || name=$(escaped "$name")
+        keys+=("$name")
         expected+=("${pair#*=}")
     done
-    mapfile -t got < <(run read "$mode" "$dsn" "${keys[@]}")
+    name=$dsn
+    [ "$command" = read ] || name=$(escaped "$dsn")
+    mapfile -t got < <(run "$command" "$mode" "$name" "${keys[@]}")
     for i in "${!keys[@]}"; do
         [ "${got[$i]:-}" = "${expected[$i]}" ] ||
             fail "$what: ${keys[$i]} of [$dsn] reads '${got[$i]:-}', not '${expected[$i]}'"
     done
 }
-# The same, read with the wide functions: names and values in UTF-8.
-expect_wide_entries() { # WHAT MODE DSN KEY=EXPECTED...
-    local what=$1 mode=$2 dsn=$3 keys=() expected=() got i
-    shift 3
-    for pair in "$@"; do
-        keys+=("$(escaped "${pair%%=*}")")
-        expected+=("${pair#*=}")
-    done
-    mapfile -t got < <(run read-wide "$mode" "$(escaped "$dsn")" "${keys[@]}")
-    for i in "${!keys[@]}"; do
-        [ "${got[$i]:-}" = "${expected[$i]}" ] ||
-            fail "$what: ${keys[$i]} of [$dsn] reads '${got[$i]:-}', not '${expected[$i]}'"
-    done
-}
+expect_entries() { expect_read_entries read "$@"; }
+expect_wide_entries() { expect_read_entries read-wide "$@"; }
 
 echo "# odbccp32.dll's SQLPostInstallerError"
 posted=$(run post 9)

@@ -54,8 +54,8 @@ init_wine_prefix() {
         { cat "$work/wineboot.log"; echo "FAIL: wineboot did not set up the prefix"; exit 1; }
 }
 
-# The prefix's processes gone, Tahoma in place (from fonts-wine: Debian's Wine 8 does not find
-# it in its data folder, and would draw dialogs in a serif font), and an X server to show on.
+# The prefix's processes gone, Tahoma in place (from fonts-wine: a Wine that does not find it in
+# its data folder draws dialogs in a serif font), and an X server to show on.
 show_wine_on_x() {
     local font
     timeout 30 "$wineserver" -w
@@ -144,19 +144,19 @@ answer_dialog() {
     return 1
 }
 
+# ok_pairs SCHEMA DATA SORT RS BLOB SORT_MEM RS_MEM: the ten pairs OK gives for a data source of
+# these settings, one a line.
+ok_pairs() {
+    printf '%s\n' "SCHEMA_PATH=$1" "DATA_PATH=$2" "SORT_PATH=$3" "RS_PATH=$4" "BLOB_PATH=$5" \
+        "SORT_MEM_SIZE=$6" "RS_MEM_SIZE=$7" "SQITARGET1=SCHEMA_PATH=$1;DATA_PATH=$2;" \
+        SQIDRIVER1=zetodbc_sqi.dll SQICOUNT=1
+}
+
 # A data source's settings as the tests give them (DSN= aside), and the ten pairs OK gives for them.
 sample_attributes=('schema_path=C:\zet\schema' 'data_path=D:\zet\data' 'sort_path=C:\temp\sort'
     'rs_path=C:\temp\rs' 'blob_path=C:\temp\blob' sort_mem_size=128 rs_mem_size=2048)
-sample_pairs='SCHEMA_PATH=C:\zet\schema
-DATA_PATH=D:\zet\data
-SORT_PATH=C:\temp\sort
-RS_PATH=C:\temp\rs
-BLOB_PATH=C:\temp\blob
-SORT_MEM_SIZE=128
-RS_MEM_SIZE=2048
-SQITARGET1=SCHEMA_PATH=C:\zet\schema;DATA_PATH=D:\zet\data;
-SQIDRIVER1=zetodbc_sqi.dll
-SQICOUNT=1'
+sample_pairs=$(ok_pairs 'C:\zet\schema' 'D:\zet\data' 'C:\temp\sort' 'C:\temp\rs' 'C:\temp\blob' \
+    128 2048)
 
 # What the program printed, line ends as on Linux.
 output() { tr -d '\r' <"$work/out"; }

@@ -19,10 +19,6 @@ start() {
     app_pid=$!
 }
 
-schema_field=(277 86)
-configuration_tab=(163 22)
-sort_spin=(240 176)
-
 echo "# typing a schema path, then OK"
 start --dsn e2e-typing
 if window=$(find_window); then

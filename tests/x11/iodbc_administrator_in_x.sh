@@ -114,8 +114,6 @@ entries() { ODBCSYSINI="$work" odbcinst -q -s -n "$1" 2>/dev/null || true; }
 
 administrator='^iODBC Data Source Administrator$'
 chooser='^Choose an ODBC Driver$'
-name_prompt='^New Quillbay ZET Data Source$'
-setup_dialog='^Quillbay DSN Setup$'
 confirm='^Confirm action/operation on'
 administrator_error='^Error \.\.\.$'
 admin_add=(543 67)
@@ -127,11 +125,6 @@ chooser_first_row=(218 57)
 chooser_finish=(449 426)
 confirm_yes=(254 126)
 error_ok=(349 126)
-prompt_field=(257 28)
-setup_ok=(365 287)
-schema_field=(277 86)
-configuration_tab=(163 22)
-sort_spin=(240 176)
 
 # Starts the administrator with the environment changes given.
 start_admin() {
@@ -211,7 +204,7 @@ no_second_chooser "while the setup dialog is open"
 click "$dialog" "${schema_field[@]}"
 xdotool key ctrl+a
 xdotool type --delay 10 '/srv/admin/schema'
-click "$dialog" "${setup_ok[@]}"
+click "$dialog" "${ok_button[@]}"
 for _ in $(seq 50); do grep -q '^schema_path' "$ODBCINI" && break; sleep 0.1; done
 grep -qx 'schema_path=/srv/admin/schema' <<<"$(entries adminsource)" &&
     grep -q '^SQICOUNT=1$' <<<"$(entries adminsource)" || fail "Add stored: $(cat "$ODBCINI")"
@@ -233,7 +226,7 @@ fi
 click "$dialog" "${configuration_tab[@]}"
 click "$dialog" "${sort_spin[@]}"
 xdotool key Up Up
-click "$dialog" "${setup_ok[@]}"
+click "$dialog" "${ok_button[@]}"
 for _ in $(seq 50); do grep -q '^sort_mem_size *= *12' "$ODBCINI" && break; sleep 0.1; done
 grep -qx 'sort_mem_size=12' <<<"$(entries adminsource)" &&
     grep -qx 'schema_path=/srv/admin/schema' <<<"$(entries adminsource)" &&

@@ -8,10 +8,10 @@
 set -euo pipefail
 setup_library=$1
 dsn_setup=$2
-unixodbc_caller=$3
-iodbc_caller=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
+source "$here/../setup/installer_callers.sh"
+callers_from "${@:3}"
 
 begin_x_test
 
@@ -75,19 +75,9 @@ for installer in unixODBC iODBC; do
     : >"$work/sys/odbc.ini"
     export ODBCINI="$work/user/odbc.ini"
     : >"$ODBCINI"
-    case $installer in
-    unixODBC)
-        caller=("$unixodbc_caller")
-        export ODBCSYSINI="$work/sys"
-        ;;
-    iODBC)
-        [ -n "$iodbc_caller" ] || continue
-        caller=(env "ODBCINSTINI=$work/sys/odbcinst.ini" "SYSODBCINI=$work/sys/odbc.ini"
-            "SYSODBCINSTINI=$work/sys/odbcinst.ini" "$iodbc_caller")
-        export ODBCSYSINI="$work/unixodbc-sys"
-        mkdir -p "$ODBCSYSINI"
-        ;;
-    esac
+    [ "$installer" = unixODBC ] || [ -n "$iodbc_caller" ] || continue
+    use_installer_files "$installer" "$work/sys" "SYSODBCINI=$work/sys/odbc.ini" \
+        "SYSODBCINSTINI=$work/sys/odbcinst.ini"
 
     echo "# [$installer] a dialog, OK pressed"
     run_with_ok "${caller[@]}" --window 1 "Quillbay ZET" DSN=shown

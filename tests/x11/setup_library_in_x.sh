@@ -7,10 +7,10 @@
 # With SETUP_SHOTS set to a folder, pictures of the name prompt's messages are saved there.
 set -euo pipefail
 setup_library=$1
-unixodbc_caller=$2
-iodbc_caller=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
+source "$here/../setup/installer_callers.sh"
+callers_from "${@:2}"
 need_tools odbcinst
 
 begin_x_test
@@ -44,19 +44,11 @@ begin_round() {
     # unixODBC writes a system odbc.ini only where one exists.
     : >"$work/sys/odbc.ini"
     : >"$ODBCINI"
-    case $installer in
-    unixODBC)
-        caller=("$unixodbc_caller")
-        export ODBCSYSINI="$work/sys"
-        ;;
-    iODBC)
-        caller=(env "ODBCINSTINI=$work/sys/odbcinst.ini" "$iodbc_caller")
+    use_installer_files "$installer" "$work/sys"
+    if [ "$installer" = iODBC ]; then
         export SYSODBCINI="$work/sys/odbc.ini" SYSODBCINSTINI="$work/sys/odbcinst.ini"
-        export ODBCSYSINI="$work/unixodbc-sys"
-        mkdir -p "$ODBCSYSINI"
         : >"$ODBCSYSINI/odbc.ini"
-        ;;
-    esac
+    fi
 }
 
 # The data source's entries as unixODBC reads them from the round's files, one KEY=value a line.
@@ -102,14 +94,6 @@ shoot() {
     sleep 0.3
     DISPLAY=$x_display import -window root "$SETUP_SHOTS/$1-$installer.png"
 }
-
-setup_dialog='^Quillbay DSN Setup$'
-name_prompt='^New Quillbay ZET Data Source$'
-ok_button=(365 287)
-schema_field=(277 86)
-configuration_tab=(163 22)
-sort_spin=(240 176)
-prompt_field=(257 28)
 
 expect_true() {
     [ "$status" = 0 ] && [ "$out" = TRUE ] || fail "$1: exit $status, '$out' $(head -c 500 "$work/err")"

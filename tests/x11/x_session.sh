@@ -67,11 +67,15 @@ start_window_manager() {
 # xdotool on the server start_x_server started, whatever DISPLAY the test gives its programs.
 x() { DISPLAY=$x_display xdotool "$@"; }
 
+# The names of the setup dialog's window and of the setup library's name prompt.
+setup_dialog='^Quillbay DSN Setup$'
+name_prompt='^New Quillbay ZET Data Source$'
+
 # The window whose name matches the pattern given (the dialog's by default), once it shows;
 # search can fail with BadWindow while windows come and go. Gives up at once when the program
 # started as app_pid has ended.
 find_window() {
-    local window name=${1:-'^Quillbay DSN Setup$'}
+    local window name=${1:-$setup_dialog}
     for _ in $(seq 150); do
         [ -z "${app_pid:-}" ] || kill -0 "$app_pid" 2>/dev/null || return 1
         window=$(x search --onlyvisible --name "$name" 2>/dev/null | head -n1) &&
@@ -103,5 +107,9 @@ finish() {
 
 click() { x mousemove --window "$1" "$2" "$3" click 1; }
 
-# The dialog's own coordinates (it has a fixed geometry).
+# The dialog's own coordinates (it has a fixed geometry), and the name prompt's field.
 ok_button=(365 287)
+schema_field=(277 86)
+configuration_tab=(163 22)
+sort_spin=(240 176)
+prompt_field=(257 28)

@@ -1,0 +1,37 @@
+# Sourced by the tests that call SQLConfigDataSource through config_data_source, once under
+# unixODBC and once under iODBC: the caller each installer is used through.
+
+# callers_from UNIXODBC_CALLER [IODBC_CALLER]: the callers a test is given; without an iODBC
+# caller, iodbc_caller is empty.
+callers_from() {
+    unixodbc_caller=$1
+    iodbc_caller=${2:-}
+}
+
+# caller_for INSTALLER FOLDER [NAME=VALUE...]: sets caller to the command that calls through
+# INSTALLER with the driver's odbcinst.ini in FOLDER, the iODBC caller with the variables given as
+# well. unixODBC finds that file through ODBCSYSINI, which the test sets; iODBC takes ODBCINSTINI,
+# a full path, which unixODBC would read as a name inside $ODBCSYSINI: so only iODBC's caller
+# gets it.
+caller_for() {
+    local installer=$1 folder=$2
+    shift 2
+    case $installer in
+    unixODBC) caller=("$unixodbc_caller") ;;
+    iODBC) caller=(env "ODBCINSTINI=$folder/odbcinst.ini" "$@" "$iodbc_caller") ;;
+    esac
+}
+
+# use_installer_files INSTALLER FOLDER [NAME=VALUE...]: caller_for, and ODBCSYSINI at FOLDER for
+# unixODBC; for iODBC at a folder of unixODBC's own, so that reading through the wrong installer
+# finds nothing.
+use_installer_files() {
+    caller_for "$@"
+    case $1 in
+    unixODBC) export ODBCSYSINI=$2 ;;
+    iODBC)
+        export ODBCSYSINI="$work/unixodbc-sys"
+        mkdir -p "$ODBCSYSINI"
+        ;;
+    esac
+}
