@@ -53,9 +53,15 @@ inline constexpr char wrong_thread[] = "Quillbay ZET setup: called on a thread o
 inline constexpr char not_main_thread[] =
     "Quillbay ZET setup: called on a thread other than the program's main thread before any "
     "call on it; Qt's application object can only be built on the main thread";
+#if defined(_WIN32)
+inline constexpr char no_extension[] =
+    "Quillbay ZET setup: cannot load the setup extension " EXTENSION_FILE_NAME
+    " and its dialog " EXTENSION_DIALOG_FILE_NAME " from beside the setup library";
+#else
 inline constexpr char no_extension[] =
     "Quillbay ZET setup: cannot load the setup extension " EXTENSION_FILE_NAME
     " from beside the setup library";
+#endif
 inline constexpr char cancelled[] = "Quillbay ZET setup: cancelled by the user";
 inline constexpr char unreadable_pairs[] =
     "Quillbay ZET setup: the dialog handed back a value that is no text in its encoding; nothing "

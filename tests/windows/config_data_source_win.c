@@ -8,10 +8,11 @@
  *   configw [--window] REQUEST [KEY=VALUE ...]
  *                                     the same through SQLConfigDataSourceW, as Unicode programs
  *                                     (the ODBC administrator among them) call it
- *   direct SETUP_DLL REQUEST [KEY=VALUE ...]
+ *   direct [--window] SETUP_DLL REQUEST [KEY=VALUE ...]
  *                                     ConfigDSN of the DLL, loaded by its full path and called
- *                                     as a driver manager does, without a window, in the user's
- *                                     config mode; a refusal's errors follow its result
+ *                                     as a driver manager does, in the user's config mode; with
+ *                                     --window from a window of its own, else without one; a
+ *                                     refusal's errors follow its result
  *   read user|system DSN KEY...       each entry as SQLGetPrivateProfileString reads it
  *   read-wide user|system DSN KEY...  each entry as SQLGetPrivateProfileStringW reads it, printed
  *                                     in UTF-8
@@ -248,7 +249,15 @@ typedef BOOL(INSTAPI *ConfigDsnFunction)(HWND, WORD, LPCSTR, LPCSTR);
 
 static int direct(int argc, char **argv)
 {
+    const int with_window = argc > 0 && strcmp(argv[0], "--window") == 0;
+    if (with_window) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2)
+        return 2;
+    HWND window = with_window ? caller_window() : NULL;
+    if (with_window && !window)
         return 2;
     HMODULE setup = LoadLibraryA(argv[0]);
     if (!setup) {
@@ -266,7 +275,7 @@ static int direct(int argc, char **argv)
     if (!attributes)
         return 2;
     SQLSetConfigMode(ODBC_USER_DSN);
-    const BOOL result = config_dsn(NULL, (WORD)atoi(argv[1]), driver_name, attributes);
+    const BOOL result = config_dsn(window, (WORD)atoi(argv[1]), driver_name, attributes);
     printf("result=%d\n", result ? 1 : 0);
     if (!result)
         print_errors();

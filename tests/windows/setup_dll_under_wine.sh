@@ -37,6 +37,10 @@ done
 lonely=$work/lonely
 mkdir -p "$lonely"
 cp "$build_dir/bin/qbzetsetup.dll" "$lonely/"
+# Everything but the extension's dialog half.
+dialogless=$work/dialogless
+cp -r "$driver" "$dialogless"
+rm "$dialogless/qbzetext_dialog.dll"
 "$c_compiler" -std=c11 -Wall -Wextra -Werror "$here/config_data_source_win.c" \
     -lodbccp32 -o "$app/config_data_source.exe"
 
@@ -213,6 +217,23 @@ else
         fail "without the other half: '$expected_error' not posted as 11: $(cat "$work/lonely.err")"
 fi
 expect_entries "without the other half" user lonely 'schema_path=<absent>'
+
+echo "# without the extension's dialog half: refused at once as a broken folder, not as a Cancel"
+out=$(cd "$app" && WINEDEBUG=-all,fixme+odbc timeout 60 "$wine" ./config_data_source.exe \
+    direct --window "$(windows_path "$dialogless/qbzetsetup.dll")" 1 DSN=dialogless \
+    'schema_path=C:\dialogless' 2>"$work/dialogless.err" | tr -d '\r')
+expected_error="Quillbay ZET setup: cannot load the setup extension qbzetext.dll and its dialog"
+expected_error+=" qbzetext_dialog.dll from beside the setup library"
+grep -qx result=0 <<<"$out" || fail "without the dialog half: not refused: $out"
+if [ "$post_works" = yes ]; then
+    grep -qxF "error=11 $expected_error" <<<"$out" ||
+        fail "without the dialog half: not error 11 '$expected_error': $out"
+else
+    tr -d '\r' <"$work/dialogless.err" |
+        grep -qF "SQLPostInstallerErrorW 11 L\"$expected_error\"" ||
+        fail "without the dialog half: '$expected_error' not posted as 11: $out $(cat "$work/dialogless.err")"
+fi
+expect_entries "without the dialog half" user dialogless 'schema_path=<absent>'
 
 # With a window: the program's own window is the dialog's parent.
 start_config() {
