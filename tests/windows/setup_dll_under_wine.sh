@@ -200,40 +200,37 @@ out=$(run direct "$setup_dll" 6 DSN=direct)
 expect_entries "direct system remove" system direct 'schema_path=<absent>'
 expect_entries "direct system remove" system 'ODBC Data Sources' 'direct=<absent>'
 
-echo "# the setup DLL without its other half: refused, with where it looked, and no message box"
-lonely_dll=$(windows_path "$lonely/qbzetsetup.dll")
-expected_error="cannot load qbzetsetup_dialog.dll from $(windows_path "$lonely")"
+# expect_folder_refusal WHAT DSN EXPECTED_ERROR SECONDS DIRECT_ARGUMENTS...: ConfigDSN called
+# directly returns FALSE within SECONDS with error 11 EXPECTED_ERROR, and adds nothing as DSN.
 # Where Wine's SQLPostInstallerError keeps nothing, its trace shows what it was given (wide, so
 # that a folder the ANSI code page lacks a character of is named whole).
-out=$(cd "$app" && WINEDEBUG=-all,fixme+odbc timeout 30 "$wine" ./config_data_source.exe \
-    direct "$lonely_dll" 1 DSN=lonely 'schema_path=C:\lonely' 2>"$work/lonely.err" | tr -d '\r')
-grep -qx result=0 <<<"$out" || fail "without the other half: not refused: $out"
-if [ "$post_works" = yes ]; then
-    grep -qxF "error=11 $expected_error" <<<"$out" ||
-        fail "without the other half: not error 11 '$expected_error': $out"
-else
-    tr -d '\r' <"$work/lonely.err" |
-        grep -qF "SQLPostInstallerErrorW 11 L\"${expected_error//\\/\\\\}\"" ||
-        fail "without the other half: '$expected_error' not posted as 11: $(cat "$work/lonely.err")"
-fi
-expect_entries "without the other half" user lonely 'schema_path=<absent>'
+expect_folder_refusal() {
+    local what=$1 dsn=$2 expected_error=$3 seconds=$4 out
+    shift 4
+    out=$(cd "$app" && WINEDEBUG=-all,fixme+odbc timeout "$seconds" "$wine" \
+        ./config_data_source.exe direct "$@" 2>"$work/$dsn.err" | tr -d '\r')
+    grep -qx result=0 <<<"$out" || fail "$what: not refused: $out"
+    if [ "$post_works" = yes ]; then
+        grep -qxF "error=11 $expected_error" <<<"$out" ||
+            fail "$what: not error 11 '$expected_error': $out"
+    else
+        tr -d '\r' <"$work/$dsn.err" |
+            grep -qF "SQLPostInstallerErrorW 11 L\"${expected_error//\\/\\\\}\"" ||
+            fail "$what: '$expected_error' not posted as 11: $out $(cat "$work/$dsn.err")"
+    fi
+    expect_entries "$what" user "$dsn" 'schema_path=<absent>'
+}
+
+echo "# the setup DLL without its other half: refused, with where it looked, and no message box"
+expect_folder_refusal "without the other half" lonely \
+    "cannot load qbzetsetup_dialog.dll from $(windows_path "$lonely")" 30 \
+    "$(windows_path "$lonely/qbzetsetup.dll")" 1 DSN=lonely 'schema_path=C:\lonely'
 
 echo "# without the extension's dialog half: refused at once as a broken folder, not as a Cancel"
-out=$(cd "$app" && WINEDEBUG=-all,fixme+odbc timeout 60 "$wine" ./config_data_source.exe \
-    direct --window "$(windows_path "$dialogless/qbzetsetup.dll")" 1 DSN=dialogless \
-    'schema_path=C:\dialogless' 2>"$work/dialogless.err" | tr -d '\r')
-expected_error="Quillbay ZET setup: cannot load the setup extension qbzetext.dll and its dialog"
-expected_error+=" qbzetext_dialog.dll from beside the setup library"
-grep -qx result=0 <<<"$out" || fail "without the dialog half: not refused: $out"
-if [ "$post_works" = yes ]; then
-    grep -qxF "error=11 $expected_error" <<<"$out" ||
-        fail "without the dialog half: not error 11 '$expected_error': $out"
-else
-    tr -d '\r' <"$work/dialogless.err" |
-        grep -qF "SQLPostInstallerErrorW 11 L\"$expected_error\"" ||
-        fail "without the dialog half: '$expected_error' not posted as 11: $out $(cat "$work/dialogless.err")"
-fi
-expect_entries "without the dialog half" user dialogless 'schema_path=<absent>'
+no_extension="Quillbay ZET setup: cannot load the setup extension qbzetext.dll and its dialog"
+no_extension+=" qbzetext_dialog.dll from beside the setup library"
+expect_folder_refusal "without the dialog half" dialogless "$no_extension" 60 --window "$(windows_path "$dialogless/qbzetsetup.dll")" 1 DSN=dialogless \
+    'schema_path=C:\dialogless'
 
 # With a window: the program's own window is the dialog's parent.
 start_config() {
