@@ -24,21 +24,16 @@ std::wstring wide(const std::string &text)
     return wide_text::from_utf8(text).value_or(std::wstring());
 }
 
-// What two keys the same without regard to case share: their sort key, whose bytes are equal
-// exactly where CompareStringW with the same flags finds the keys equal.
+// What two keys the registry holds as one share: the registry matches value names by case alone,
+// so "Straße" and "Strasse", or a composed and a combining "Ä", stay two values. Upper case
+// keeps the length in UTF-16 units.
 std::string folded_key(const std::string &key)
 {
-    const std::wstring text = wide(key);
-    const int size = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(),
-                                  int(text.size()), nullptr, 0);
-    // A key without one (the empty key) is the same as itself alone; a sort key ends in a NUL,
-    // which no key holds.
-    if (size <= 0)
-        return key;
-    std::string sort_key(std::size_t(size), '\0');
-    LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | NORM_IGNORECASE, text.data(), int(text.size()),
-                 reinterpret_cast<LPWSTR>(sort_key.data()), size);
-    return sort_key;
+    std::wstring text = wide(key);
+    if (!text.empty())
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.data(), int(text.size()), text.data(),
+                     int(text.size()));
+    return wide_text::to_utf8(text).value_or(key);
 }
 
 class RegistryKey

@@ -436,6 +436,14 @@ out=$(run configw 3 "DSN=$(escaped 'Ωmega')") || true
 expect_wide_entries "wide remove" user 'Ωmega' 'schema_path=<absent>'
 expect_wide_entries "wide remove" user 'ODBC Data Sources' 'Ωmega=<absent>'
 
+echo "# SQLConfigDataSourceW: keys the registry keeps apart stay apart; case alone is one key"
+out=$(run configw 1 DSN=apart "$(escaped 'Straße')=sharp" Strasse=double \
+    "$(escaped 'Ä')=composed" "A$(escaped $'\u0308')=combining" "$(escaped 'äx')=small" \
+    "$(escaped 'ÄX')=capital") || true
+[ "$(head -n1 <<<"$out")" = result=1 ] || fail "keys apart: $out"
+expect_wide_entries "keys apart" user apart 'Straße=sharp' Strasse=double 'Ä=composed' \
+    $'A\u0308=combining' 'äx=capital'
+
 echo "# SQLConfigDataSourceW: half a character is refused, nothing written"
 expect_refusal "$(run configw 1 DSN=halved 'schema_path=C:\half%uD800')" 8 "a lone surrogate"
 expect_wide_entries "a lone surrogate" user halved 'schema_path=<absent>'
