@@ -8,6 +8,9 @@
 
 namespace settings {
 
+// "SQITARGET1", the key of the one SQI target entry.
+std::string sqi_target_key();
+
 // "SCHEMA_PATH=<schema>;DATA_PATH=<data>;".
 std::string target_string(const std::string &schema_path, const std::string &data_path);
 

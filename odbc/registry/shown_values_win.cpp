@@ -6,9 +6,6 @@
 #include "settings/profile_entries.h"
 #include "settings/settings_table.h"
 
-#include <array>
-#include <cstdio>
-
 namespace shown_values {
 
 namespace {
@@ -20,13 +17,6 @@ const ShownValue *shown_under(const std::vector<ShownValue> &shown, const std::s
             return &value;
     }
     return nullptr;
-}
-
-std::string sqi_target_key()
-{
-    std::array<char, 32> key{};
-    std::snprintf(key.data(), key.size(), settings::sqi_target_key_format, 1);
-    return key.data();
 }
 
 } // namespace
@@ -49,7 +39,7 @@ std::optional<Attributes> as_stored(const Attributes &pairs, const std::vector<S
     // they are now, it names an untouched path whole.
     const char *schema_key = settings::all_settings[settings::schema_path_row].key_written;
     const char *data_key = settings::all_settings[settings::data_path_row].key_written;
-    const std::string target_key = sqi_target_key();
+    const std::string target_key = settings::sqi_target_key();
     const std::string *shown_schema = text_rules::find_attribute(pairs, schema_key);
     const std::string *shown_data = text_rules::find_attribute(pairs, data_key);
     const std::string *shown_target = text_rules::find_attribute(pairs, target_key);
