@@ -33,17 +33,6 @@ std::size_t character_units(std::wstring_view text, std::size_t at)
     return low(text[at]) ? 0 : 1;
 }
 
-bool whole_characters(std::wstring_view text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t count = character_units(text, at);
-        if (count == 0)
-            return false;
-        at += count;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::wstring> from_utf8(std::string_view text)
@@ -67,12 +56,14 @@ std::optional<std::string> to_utf8(std::wstring_view text)
 {
     if (text.empty())
         return std::string();
-    if (text.size() > INT_MAX / 3 || !whole_characters(text))
+    if (text.size() > INT_MAX / 3)
         return std::nullopt;
     const int size = int(text.size());
     std::string converted(text.size() * 3, '\0');
-    const int written = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, converted.data(),
-                                            int(converted.size()), nullptr, nullptr);
+    // Half a character (a lone surrogate) fails rather than becoming U+FFFD.
+    const int written =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), size, converted.data(),
+                            int(converted.size()), nullptr, nullptr);
     if (written <= 0)
         return std::nullopt;
     converted.resize(std::size_t(written));
