@@ -20,12 +20,10 @@ qbzetext_complete_info_fn extension_entry()
         HMODULE pinned = nullptr;
         GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                            reinterpret_cast<LPCWSTR>(library), &pinned);
-        // The extension loads its dialog half from the same folder on its first call, and where
-        // it cannot, answers as a Cancel does. Loaded here the same way, and kept as the
-        // extension keeps it, a folder without it fails the request before anything is asked.
-        const auto dialog =
-            static_cast<HMODULE>(os::load_library_beside_this_module(os::extension_dialog_module));
-        if (!dialog || !GetProcAddress(dialog, "complete_info"))
+        // The extension's own loader of its dialog half, run first from this module, which lies
+        // in the same folder: where the extension would answer as a Cancel does for want of it,
+        // the request fails before anything is asked.
+        if (!os::dialog_library_symbol("complete_info"))
             return nullptr;
         return reinterpret_cast<qbzetext_complete_info_fn>(
             reinterpret_cast<void *>(GetProcAddress(library, "complete_info")));
