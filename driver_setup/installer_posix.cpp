@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <initializer_list>
 #include <limits>
@@ -50,8 +49,6 @@ bool resolve_all(void *handle, Installer::Api &api)
     api.ini_reader = odbc_ini::InstallerIniReader::functions_in(handle);
     return true;
 }
-
-// Given when too many messages of their own were kept already.
 
 QByteArray bytes(const std::string &text)
 {
@@ -86,9 +83,6 @@ std::unique_ptr<Installer> Installer::calling(void *return_address)
     Dl_info caller{};
     if (dladdr(return_address, &caller) && caller.dli_fname &&
         resolve_all(dlopen(caller.dli_fname, RTLD_LAZY | RTLD_NOLOAD), api))
-        return std::make_unique<Installer>(api);
-    // A program that calls ConfigDSN itself, whose main object dlopen cannot name.
-    if (resolve_all(RTLD_DEFAULT, api))
         return std::make_unique<Installer>(api);
     for (const int flags : {RTLD_LAZY | RTLD_NOLOAD, RTLD_NOW | RTLD_NODELETE}) {
         for (const odbc_installer::InstallerLibrary &library :
