@@ -13,17 +13,4 @@ const char *entry_without_equals(const char *text)
     return nullptr;
 }
 
-std::string attribute_string(const Attributes &attributes)
-{
-    std::string text;
-    for (const Attribute &attribute : attributes) {
-        text += attribute.key;
-        text += '=';
-        text += attribute.value;
-        text += '\0';
-    }
-    text += '\0';
-    return text;
-}
-
 } // namespace driver_setup

@@ -3,11 +3,10 @@
 
 #include "text_rules/attribute_string.h"
 
-#include <string>
-
 namespace driver_setup {
 
 using text_rules::Attribute;
+using text_rules::attribute_string;
 using text_rules::Attributes;
 using text_rules::find_attribute;
 using text_rules::parse_attributes;
@@ -15,8 +14,5 @@ using text_rules::parse_attributes;
 // The first entry of text without an '=' (a key without a value, which no entry can hold), or
 // null when there is none.
 const char *entry_without_equals(const char *text);
-
-// The attribute string of the entries (ended by the empty entry).
-std::string attribute_string(const Attributes &attributes);
 
 } // namespace driver_setup

@@ -50,15 +50,14 @@ int print_or_fail(const QByteArray &text)
     return error.isEmpty() ? ok : fail(output_error, error);
 }
 
-// The attribute string that SQLConfigDataSource takes: entries ended by NUL, then an empty one.
-QByteArray attribute_string(const Options &options)
+// The attribute list the extension is called with: the name first, then the attributes given.
+text_rules::Attributes call_attributes(const Options &options)
 {
-    QByteArray text;
+    text_rules::Attributes attributes;
     if (options.dsn)
-        text += "DSN=" + *options.dsn + '\0';
-    for (const auto &[key, value] : options.attributes)
-        text += key + '=' + value + '\0';
-    return text + '\0';
+        attributes.push_back({"DSN", options.dsn->toStdString()});
+    attributes.insert(attributes.end(), options.attributes.begin(), options.attributes.end());
+    return attributes;
 }
 
 // The longest entry line the store reads back whole.
@@ -79,10 +78,7 @@ QString attribute_error(const Options &options)
         if (!error.isEmpty())
             return error;
     }
-    text_rules::Attributes entries;
-    for (const auto &[key, value] : options.attributes)
-        entries.push_back({key.toStdString(), value.toStdString()});
-    const std::string why = odbc_ini::unstorable_entry(entries, longest_line);
+    const std::string why = odbc_ini::unstorable_entry(options.attributes, longest_line);
     if (why.empty())
         return {};
     return QString::fromStdString(why) +
@@ -115,8 +111,8 @@ int call_extension(const Options &options, const ExtensionLibrary &extension,
     if (!reading)
         return fail(output_error, lock_error);
     const DialogWatch watch([&reading] { reading->release(); });
-    const host_call::Result call =
-        host_call::call(extension.complete_info, attribute_string(options).toStdString());
+    const host_call::Result call = host_call::call(
+        extension.complete_info, text_rules::attribute_string(call_attributes(options)));
     reading->release();
     if (!call.called)
         return fail(output_error, QStringLiteral("out of memory"));

@@ -89,7 +89,8 @@ ParsedOptions parse_options(int argc, char **argv)
                 parsed.error = QStringLiteral("name the data source with --dsn NAME, not %1")
                                    .arg(text(argument));
             else
-                options.attributes.append({argument.left(equals), argument.mid(equals + 1)});
+                options.attributes.push_back(
+                    {argument.left(equals).toStdString(), argument.mid(equals + 1).toStdString()});
             continue;
         }
 
@@ -164,13 +165,13 @@ ParsedOptions parse_options(int argc, char **argv)
             if (other != mode && !takes.contains(other))
                 return {options, QStringLiteral("%1 has no effect with %2").arg(other, mode)};
         }
-        if (!options.attributes.isEmpty())
+        if (!options.attributes.empty())
             return {options,
                     QStringLiteral("KEY=VALUE arguments have no effect with %1").arg(mode)};
         return parsed;
     }
 
-    if (!options.attributes.isEmpty() && !options.dsn)
+    if (!options.attributes.empty() && !options.dsn)
         parsed.error = QStringLiteral("KEY=VALUE arguments need --dsn NAME: a new data source "
                                       "takes its settings from the defaults");
     else if (options.write && !options.dsn)

@@ -1,9 +1,9 @@
 // dsn-setup's command line.
 #pragma once
 
+#include "text_rules/attribute_string.h"
+
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -12,10 +12,10 @@ struct Options
 {
     enum class Press { nothing, ok, cancel };
 
-    std::optional<QByteArray> dsn;                   // --dsn NAME
-    QList<QPair<QByteArray, QByteArray>> attributes; // KEY=VALUE, in the order given
-    QString library;                                 // empty: beside the program
-    QString screenshot;                              // empty: none
+    std::optional<QByteArray> dsn;     // --dsn NAME
+    text_rules::Attributes attributes; // KEY=VALUE, in the order given
+    QString library;                   // empty: beside the program
+    QString screenshot;                // empty: none
     Press press = Press::nothing;
     bool write = false;
     bool offscreen = false;

@@ -35,6 +35,20 @@ inline Attributes parse_attributes(const char *text)
     return attributes;
 }
 
+// The attribute string of attributes, each entry "key=value", ended by the empty entry.
+inline std::string attribute_string(const Attributes &attributes)
+{
+    std::string text;
+    for (const Attribute &attribute : attributes) {
+        text += attribute.key;
+        text += '=';
+        text += attribute.value;
+        text += '\0';
+    }
+    text += '\0';
+    return text;
+}
+
 // The value of the first entry whose key matches without regard to ASCII case, or null.
 inline const std::string *find_attribute(const Attributes &attributes, std::string_view key)
 {
