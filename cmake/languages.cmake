@@ -3,6 +3,7 @@
 # translations/setup/qbzetext_CODE.ts: both libraries build them in, and the Windows folder ships
 # Qt's own catalogue of each.
 include_guard(GLOBAL)
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 
 set(QBZETEXT_LANGUAGES de fr)
 
