@@ -54,10 +54,6 @@ void add_page(QTabWidget *tabs, const QString &title, const Page &layout, const 
     tabs->addTab(page, title);
 }
 
-} // namespace
-
-namespace {
-
 // The group boxes of the dialog's pages in tab order: the order of its children changes as the
 // current page is raised.
 QList<const QGroupBox *> boxes_in_tab_order(const QDialog &setup)

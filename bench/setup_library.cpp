@@ -68,7 +68,6 @@ std::optional<Parses> count_parses(const QString &trace_file, const QString &pat
     static const QRegularExpression opened(
         QStringLiteral(R"re(^"((?:[^"\\]|\\.)*)".* = (\d+)$)re"));
     static const QRegularExpression result(QStringLiteral(R"re(= (-?\d+)(?: \w+.*)?$)re"));
-    const QString quoted_path = path;
     std::map<QString, QString> unfinished; // by process: the call's first half
     struct OpenFile
     {
@@ -108,7 +107,7 @@ std::optional<Parses> count_parses(const QString &trace_file, const QString &pat
                                           ? rest.mid(rest.indexOf(QLatin1Char(',')) + 1).trimmed()
                                           : rest;
             const QRegularExpressionMatch file = opened.match(arguments);
-            if (file.hasMatch() && file.captured(1) == quoted_path) {
+            if (file.hasMatch() && file.captured(1) == path) {
                 ++counted.openings;
                 open_files[file.captured(2).toInt()] = {
                     arguments.contains(QLatin1String("O_NOFOLLOW")), false};

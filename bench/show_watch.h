@@ -31,7 +31,6 @@ public:
     FloorTexts shown_texts;
 
     // Milliseconds from run's start to the Show of the dialog it opens.
-    double time_to_visible(const std::function<void()> &run) { return time(run).visible_ms; }
     // The same, and to run's return.
     Timing time(const std::function<void()> &run);
 

@@ -123,12 +123,12 @@ void BadInput::cases()
     qputenv("ODBCINI", QFile::encodeName(odbc_ini));
     const Seen seen = open_and_accept(extension, attributes);
     QCOMPARE(seen.shown.paths, paths);
-    QCOMPARE(seen.shown.numbers, QList<int>({sort_mem, rs_mem}));
+    const QList<int> numbers{sort_mem, rs_mem};
+    QCOMPARE(seen.shown.numbers, numbers);
     // What OK hands back is what the dialog showed, byte for byte; a value it showed only a part
     // of goes back whole, as it came.
     QCOMPARE(seen.outcome.result, 0);
     QCOMPARE(seen.outcome.pairs.size(), 10);
-    const QList<int> numbers{sort_mem, rs_mem};
     for (std::size_t row = 0, path = 0, number = 0; row < settings::setting_count; ++row) {
         const settings::Setting &setting = settings::all_settings[row];
         QByteArray value;

@@ -19,11 +19,9 @@
 
 namespace {
 
-using Shown = ShownFields;
-
-Shown open_and_read(const Extension &extension, const Attributes &attributes)
+ShownFields open_and_read(const Extension &extension, const Attributes &attributes)
 {
-    Shown shown;
+    ShownFields shown;
     when_setup_shown([&](QWidget *dialog) {
         shown = shown_fields(dialog);
         click_button(dialog, QStringLiteral("Cancel"));
@@ -199,7 +197,7 @@ void Loading::new_data_source()
     else
         qputenv("TMPDIR", tmpdir);
     QVERIFY(QDir::setCurrent(current_directory));
-    const Shown shown = open_and_read(extension, attributes);
+    const ShownFields shown = open_and_read(extension, attributes);
     QDir::setCurrent(start_directory);
     qputenv("TMPDIR", QFile::encodeName(work.path()));
 
@@ -268,7 +266,7 @@ void Loading::existing_data_source()
     QFETCH(int, sort_mem);
     QFETCH(int, rs_mem);
 
-    const Shown shown = open_and_read(extension, attributes);
+    const ShownFields shown = open_and_read(extension, attributes);
     QCOMPARE(shown.paths, paths);
     QCOMPARE(shown.numbers, QList<int>({sort_mem, rs_mem}));
 }
@@ -307,7 +305,7 @@ void Loading::number_rule()
         if (setting.kind == settings::Kind::number)
             attributes.append({setting.key_read, text});
     }
-    const Shown shown = open_and_read(extension, attributes);
+    const ShownFields shown = open_and_read(extension, attributes);
     QCOMPARE(shown.numbers, QList<int>({sort_mem, rs_mem}));
 }
 

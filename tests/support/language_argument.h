@@ -11,7 +11,7 @@
 #include <vector>
 
 // Takes the code out of arguments and returns it, or fallback when the first argument is none.
-// A two-letter first argument is a code; one that names no language of known ends the program,
+// A two-letter first argument is a code; one that names no known language ends the program,
 // so that a language without rows of its own never runs as another.
 inline QByteArray take_language(std::vector<char *> &arguments,
                                 const std::vector<QByteArray> &known, const QByteArray &fallback)
