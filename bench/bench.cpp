@@ -15,6 +15,7 @@
 #include "show_watch.h"
 
 #include "odbc/installer/odbc_installer_api.h"
+#include "settings/settings_table.h"
 #include "support/extension_host.h"
 
 #include <QApplication>
@@ -151,15 +152,14 @@ public:
 
     bool available() const { return read_ != nullptr; }
 
-    // The seven values, the five paths first.
+    // The settings' values in the table's order, the paths first.
     QStringList read_all(const QByteArray &dsn) const
     {
         QStringList values;
         char value[4096];
-        for (const char *key : {"schema_path", "data_path", "sort_path", "rs_path", "blob_path",
-                                "sort_mem_size", "rs_mem_size"}) {
+        for (const settings::Setting &setting : settings::all_settings) {
             const int length =
-                read_(dsn.constData(), key, "", value, int(sizeof value), "odbc.ini");
+                read_(dsn.constData(), setting.key_read, "", value, int(sizeof value), "odbc.ini");
             values << QString::fromUtf8(value, length > 0 ? length : 0);
         }
         return values;
@@ -368,7 +368,8 @@ int main(int argc, char **argv)
             clock.restart();
             const QStringList values = direct.read_all("dsn" + QByteArray::number(2 * section + 1));
             reads.push_back(clock.nsecsElapsed() / 1e6);
-            const std::unique_ptr<QDialog> dialog(new_floor_dialog(values.mid(0, 5), shown_texts));
+            const std::unique_ptr<QDialog> dialog(
+                new_floor_dialog(values.mid(0, qsizetype(settings::path_count)), shown_texts));
             dialog->exec();
             floors.push_back(clock.nsecsElapsed() / 1e6);
         }
