@@ -1,5 +1,24 @@
 # Sourced by the tests that call SQLConfigDataSource through config_data_source, once under
-# unixODBC and once under iODBC: the caller each installer is used through.
+# unixODBC and once under iODBC: the driver's entry, and the caller each installer is used
+# through.
+
+# driver_entry SETUP [NAME SETUP...]: an odbcinst.ini naming the driver "Quillbay ZET" with the
+# setup library SETUP as its Setup=, and each further driver NAME with its own.
+driver_entry() {
+    local names=("Quillbay ZET") setups=("$1") i
+    shift
+    while [ $# -ge 2 ]; do
+        names+=("$1")
+        setups+=("$2")
+        shift 2
+    done
+    printf '[ODBC Drivers]\n'
+    printf '%s = Installed\n' "${names[@]}"
+    for i in "${!names[@]}"; do
+        printf '\n[%s]\nDriver = /usr/lib/nonexistent/libzetodbc.so\nSetup = %s\n' \
+            "${names[$i]}" "${setups[$i]}"
+    done
+}
 
 # callers_from UNIXODBC_CALLER [IODBC_CALLER]: the callers a test is given; without an iODBC
 # caller, iodbc_caller is empty.

@@ -39,14 +39,7 @@ if read -r second_uid second_gid < <("$support/second_user.sh"); then
 fi
 
 unset DISPLAY ODBCINSTINI SYSODBCINSTINI SYSODBCINI
-cat >"$work/sys/odbcinst.ini" <<EOF
-[ODBC Drivers]
-Quillbay ZET = Installed
-
-[Quillbay ZET]
-Driver = /usr/lib/nonexistent/libzetodbc.so
-Setup = $setup_library
-EOF
+driver_entry "$setup_library" >"$work/sys/odbcinst.ini"
 
 failures=0
 fail() { echo "FAIL [$installer]: $*"; failures=$((failures + 1)); }

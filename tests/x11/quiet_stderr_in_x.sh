@@ -10,7 +10,6 @@ setup_library=$1
 dsn_setup=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-source "$here/../setup/installer_callers.sh"
 callers_from "${@:3}"
 
 begin_x_test
@@ -64,14 +63,8 @@ for installer in unixODBC iODBC; do
     mkdir -p "$work/sys" "$work/user" "$work/alone"
     # The setup library without the extension beside it, with the support library it links.
     cp "$setup_library" "$(dirname "$setup_library")/libqbsupp.so.1" "$work/alone/"
-    driver_section() {
-        printf '[%s]\nDriver = /usr/lib/nonexistent/libzetodbc.so\nSetup = %s\n\n' "$1" "$2"
-    }
-    {
-        printf '[ODBC Drivers]\nQuillbay ZET = Installed\nAlone = Installed\n\n'
-        driver_section "Quillbay ZET" "$setup_library"
-        driver_section Alone "$work/alone/$(basename "$setup_library")"
-    } >"$work/sys/odbcinst.ini"
+    driver_entry "$setup_library" Alone "$work/alone/$(basename "$setup_library")" \
+        >"$work/sys/odbcinst.ini"
     : >"$work/sys/odbc.ini"
     export ODBCINI="$work/user/odbc.ini"
     : >"$ODBCINI"

@@ -9,7 +9,6 @@ set -euo pipefail
 setup_library=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
-source "$here/../setup/installer_callers.sh"
 callers_from "${@:2}"
 need_tools odbcinst
 

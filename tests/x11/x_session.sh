@@ -20,11 +20,8 @@ begin_x_test() {
     trap end_x_test EXIT
 }
 
-# The driver's odbcinst.ini entry, with the setup library given as its Setup=.
-driver_entry() {
-    printf '[ODBC Drivers]\nQuillbay ZET = Installed\n\n[Quillbay ZET]\n'
-    printf 'Driver = /usr/lib/nonexistent/libzetodbc.so\nSetup = %s\n' "$1"
-}
+# driver_entry, beside the installers' callers.
+source "$(dirname "${BASH_SOURCE[0]}")/../setup/installer_callers.sh"
 
 end_x_test() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
