@@ -61,13 +61,33 @@ installed_windows="C:\\$program_files\\Quillbay\\ZET Setup"
 listing() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 # A registry key's values as reg prints them (Wine's reg ends its lines with CR LF).
 reg_query() { timeout 30 "$wine" reg query "$@" 2>/dev/null | tr -d '\r'; }
+# The products of ours installed, by name and version.
+products() {
+    reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+        sed -n 's/^ *DisplayName *REG_SZ *\(Quillbay ZET Setup .*\)/\1/p'
+}
+# The folder the MSI's own key names.
+install_dir() {
+    reg_query 'HKLM\Software\Quillbay\ZET Setup' /v InstallDir |
+        sed -n 's/^ *InstallDir *REG_SZ *//p'
+}
+install_msi() { # WHAT MSI [PROPERTY=VALUE...]
+    local what=$1 package=$2
+    shift 2
+    timeout 120 "$wine" msiexec /i "$package" /qn "$@" >"$work/msiexec.log" 2>&1 ||
+        fail "msiexec /i of $what failed: $(head -c 2000 "$work/msiexec.log")"
+    timeout 30 "$wineserver" -w
+}
+remove_msi() { # MSI
+    timeout 120 "$wine" msiexec /x "$1" /qn >"$work/remove.log" 2>&1 ||
+        fail "msiexec /x failed: $(head -c 2000 "$work/remove.log")"
+    timeout 30 "$wineserver" -w
+}
 
 echo "# msiexec /i: the deployed folder under Program Files, nothing of the driver registered"
 # From the prefix's C:, where msiexec also finds it again for the removal.
 cp "$msi" "$WINEPREFIX/drive_c/qbzetext.msi"
-timeout 120 "$wine" msiexec /i 'C:\qbzetext.msi' /qn >"$work/install.log" 2>&1 ||
-    fail "msiexec /i failed: $(head -c 2000 "$work/install.log")"
-timeout 30 "$wineserver" -w
+install_msi "version $version" 'C:\qbzetext.msi'
 if [ -d "$installed" ]; then
     [ "$(listing "$installed")" = "$(listing "$stage")" ] ||
         fail "the installed folder differs from the deployed one: $(diff <(listing "$stage") <(listing "$installed"))"
@@ -81,8 +101,7 @@ fi
 ! reg_query 'HKLM\Software\ODBC\ODBCINST.INI\ODBC Drivers' /v 'Quillbay ZET' >/dev/null ||
     fail "the MSI listed the driver in ODBC Drivers"
 # Its own key names the folder, for a driver's installer.
-[ "$(reg_query 'HKLM\Software\Quillbay\ZET Setup' /v InstallDir |
-    sed -n 's/^ *InstallDir *REG_SZ *//p')" = "$installed_windows\\" ] ||
+[ "$(install_dir)" = "$installed_windows\\" ] ||
     fail "InstallDir does not name the folder: $(reg_query 'HKLM\Software\Quillbay\ZET Setup')"
 # The licences beside what they cover; the developer's files only when asked for.
 for licence in LICENSE.txt THIRD-PARTY-NOTICES.txt LGPL-3.txt GPL-3.txt Qt-copyright.txt \
@@ -243,17 +262,6 @@ pack() {
         "$build_dir" "$1" "$2" >"$work/pack.log" 2>&1 ||
         { cat "$work/pack.log"; echo "FAIL: build-msi.sh did not pack $2"; exit 1; }
 }
-products() {
-    reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
-        sed -n 's/^ *DisplayName *REG_SZ *\(Quillbay ZET Setup .*\)/\1/p'
-}
-install_msi() { # WHAT MSI [PROPERTY=VALUE...]
-    local what=$1 package=$2
-    shift 2
-    timeout 120 "$wine" msiexec /i "$package" /qn "$@" >"$work/msiexec.log" 2>&1 ||
-        fail "msiexec /i of $what failed: $(head -c 2000 "$work/msiexec.log")"
-    timeout 30 "$wineserver" -w
-}
 pack "$build_dir/packaging/windows/qbzetext.wxs" "$WINEPREFIX/drive_c/rebuilt.msi"
 install_msi "the rebuilt $version" 'C:\rebuilt.msi'
 [ "$(products)" = "$product $version" ] || fail "after the rebuild these are installed: $(products)"
@@ -261,9 +269,7 @@ install_msi "the rebuilt $version" 'C:\rebuilt.msi'
     fail "after the rebuild the folder is not the deployed one"
 
 echo "# msiexec /x: no file of ours left"
-timeout 120 "$wine" msiexec /x 'C:\rebuilt.msi' /qn >"$work/remove.log" 2>&1 ||
-    fail "msiexec /x failed: $(head -c 2000 "$work/remove.log")"
-timeout 30 "$wineserver" -w
+remove_msi 'C:\rebuilt.msi'
 [ ! -e "$installed" ] || fail "left behind: $(listing "$installed" | tr '\n' ' ')"
 [ ! -e "$WINEPREFIX/drive_c/$program_files/Quillbay" ] || fail "the Quillbay folder is left behind"
 ! reg_query 'HKLM\Software\Quillbay' >/dev/null || fail "HKLM\Software\Quillbay is left behind"
@@ -290,12 +296,9 @@ install_msi "version $next without INSTALLDIR" 'C:\next.msi' ADDLOCAL=ALL
 [ "$(listing "$custom")" = "$( (listing "$stage"; cd "$stage/.." && find include lib -type f) |
     LC_ALL=C sort)" ] ||
     fail "after the upgrade C:\\ZET Custom is not the deployed folder and the developer's files: $(listing "$custom" | tr '\n' ' ')"
-[ "$(reg_query 'HKLM\Software\Quillbay\ZET Setup' /v InstallDir |
-    sed -n 's/^ *InstallDir *REG_SZ *//p')" = 'C:\ZET Custom\' ] ||
+[ "$(install_dir)" = 'C:\ZET Custom\' ] ||
     fail "after the upgrade InstallDir is: $(reg_query 'HKLM\Software\Quillbay\ZET Setup')"
-timeout 120 "$wine" msiexec /x 'C:\next.msi' /qn >"$work/remove.log" 2>&1 ||
-    fail "msiexec /x failed: $(head -c 2000 "$work/remove.log")"
-timeout 30 "$wineserver" -w
+remove_msi 'C:\next.msi'
 [ ! -e "$custom" ] || fail "left behind in C:\\ZET Custom: $(listing "$custom" | tr '\n' ' ')"
 
 [ "$failures" = 0 ] || { echo "FAIL: $failures checks of the MSI under Wine failed"; exit 1; }
