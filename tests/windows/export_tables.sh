@@ -9,7 +9,8 @@
 #   qbzetsetup.dll and qbzetsetup_dialog.dll  ConfigDSN and ConfigDSNW alone
 # Then the installed folder: every module there is of the build's target, and every import is
 # met by the folder or by Windows (packaging/windows/check-imports.sh), those of the DLLs that
-# hosts load from their own folders by Windows alone, which the check must hold to.
+# hosts load from their own folders by Windows alone, which the check must hold to; and the check
+# refuses a folder that lacks a runtime DLL, or whose qbsupp.dll imports one.
 # Usage: export_tables.sh BUILD_DIR QT_PREFIX   (a built Windows tree; QT_PREFIX is not read)
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -79,16 +80,27 @@ if cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&
     done < <(find "$work/prefix" -type f \( -iname '*.dll' -o -iname '*.exe' \) -print0)
     MINGW_OBJDUMP=$objdump "$source_dir/packaging/windows/check-imports.sh" "$work/prefix/bin" ||
         fail "the installed folder does not meet its imports"
+    # expect_import_refusal FOLDER LINE WHAT: the import check refuses FOLDER, saying LINE (a
+    # basic regular expression).
+    expect_import_refusal() {
+        if MINGW_OBJDUMP=$objdump "$source_dir/packaging/windows/check-imports.sh" "$1" \
+            >"$work/check.out" 2>&1; then
+            fail "the import check passed $3"
+        else
+            grep -q -- "$2" "$work/check.out" ||
+                fail "the import check did not say who needs what in $3: $(cat "$work/check.out")"
+        fi
+    }
     # A qbsupp.dll that imports mingw's runtime, although the folder holds it, is refused.
     cp -r "$work/prefix/bin" "$work/runtime-importing"
     cp "$work/prefix/bin/qbzetext_dialog.dll" "$work/runtime-importing/qbsupp.dll"
-    if MINGW_OBJDUMP=$objdump "$source_dir/packaging/windows/check-imports.sh" \
-        "$work/runtime-importing" >"$work/check.out" 2>&1; then
-        fail "the import check passed a qbsupp.dll that imports mingw's runtime"
-    else
-        grep -q '^qbsupp.dll: libstdc++-6.dll (hosts load' "$work/check.out" ||
-            fail "the import check did not name qbsupp.dll's import: $(cat "$work/check.out")"
-    fi
+    expect_import_refusal "$work/runtime-importing" '^qbsupp.dll: libstdc++-6.dll (hosts load' \
+        "a qbsupp.dll that imports mingw's runtime"
+    # A folder without libwinpthread-1.dll is refused, and says who needs it.
+    cp -r "$work/prefix/bin" "$work/incomplete"
+    rm "$work/incomplete/libwinpthread-1.dll"
+    expect_import_refusal "$work/incomplete" '^libstdc++-6.dll: libwinpthread-1.dll$' \
+        "a folder without libwinpthread-1.dll"
 else
     cat "$work/install.log"
     fail "cmake --install failed"

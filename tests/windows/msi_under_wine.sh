@@ -10,7 +10,6 @@
 # it, and so must a rebuild of that version; msiexec /x must then leave no file, folder or key
 # of ours behind. Then into a folder of the administrator's choice with the Development
 # feature: the next version without INSTALLDIR goes into that same folder, and /x empties it.
-# The import check of the deployed folder must also catch a runtime DLL that is missing.
 # Exits 77 (skipped) where Wine or wixl is not installed.
 # Usage: msi_under_wine.sh BUILD_DIR QT_PREFIX
 #   BUILD_DIR  a Windows build of this tree (cmake/mingw-w64-x86_64.cmake or -i686.cmake)
@@ -43,16 +42,6 @@ if [ "$windows_bits" = 64 ]; then platform=x64; else platform=Intel; fi
 msi_platform=$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')
 [ "$msi_platform" = "$platform;1033" ] || fail "$(basename "$msi") is for '$msi_platform', not $platform"
 
-echo "# the import check: a folder without libwinpthread-1.dll is refused, and says who needs it"
-cp -r "$stage" "$work/incomplete"
-rm "$work/incomplete/libwinpthread-1.dll"
-if MINGW_OBJDUMP=$objdump "$source_dir/packaging/windows/check-imports.sh" "$work/incomplete" \
-    >"$work/check.out" 2>&1; then
-    fail "the import check passed a folder without libwinpthread-1.dll"
-else
-    grep -qx 'libstdc++-6.dll: libwinpthread-1.dll' "$work/check.out" ||
-        fail "the import check did not name libstdc++-6.dll's import: $(cat "$work/check.out")"
-fi
 
 init_wine_prefix
 installed="$WINEPREFIX/drive_c/$program_files/Quillbay/ZET Setup"
