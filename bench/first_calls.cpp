@@ -89,9 +89,8 @@ struct Way
 QProcessEnvironment host_environment(const QStringList &shown_paths)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name :
-         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
-        environment.remove(QString::fromLatin1(name));
+    for (const QString &name : display_variables)
+        environment.remove(name);
     environment.insert(QStringLiteral("BENCH_SHOWN_PATHS"), shown_paths.join(QLatin1Char('\n')));
     return environment;
 }

@@ -251,9 +251,8 @@ QJsonObject setup_library_rows(const Baseline &baseline, const QString &folder, 
     const XServer x_server;
     std::optional<Parses> dialog;
     if (!x_server.display().isEmpty()) {
-        for (const char *name :
-             {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
-            environment.remove(QString::fromLatin1(name));
+        for (const QString &name : display_variables)
+            environment.remove(name);
         environment.insert(QStringLiteral("DISPLAY"), x_server.display());
         environment.insert(QStringLiteral("ODBCINI"), file_of("dialog-traced", 0));
         program.insert(1, QStringLiteral("--window"));

@@ -48,13 +48,8 @@ Run run(const QString &program, const QStringList &arguments, const QStringList 
 }
 
 // Only the variables a row sets count.
-const QStringList clear{"QT_QPA_PLATFORM",
-                        "DISPLAY",
-                        "WAYLAND_DISPLAY",
-                        "WAYLAND_SOCKET",
-                        "XDG_SESSION_TYPE",
-                        "QT_PLUGIN_PATH",
-                        "QT_QPA_PLATFORM_PLUGIN_PATH"};
+const QStringList clear =
+    display_variables + QStringList{"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"};
 
 } // namespace
 

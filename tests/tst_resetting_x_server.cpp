@@ -91,12 +91,9 @@ void ResettingXServer::first_calls()
 {
     QFETCH(Host, host);
     QFETCH(bool, while_another_leaves);
-    const QStringList environment{"QT_QPA_PLATFORM",
-                                  "WAYLAND_DISPLAY",
-                                  "WAYLAND_SOCKET",
-                                  "XDG_SESSION_TYPE",
-                                  "DISPLAY=" + x_server.display(),
-                                  "ODBCINI=" + files.filePath("odbc.ini")};
+    const QStringList environment =
+        display_variables +
+        QStringList{"DISPLAY=" + x_server.display(), "ODBCINI=" + files.filePath("odbc.ini")};
     // What went wrong, counted by kind; the first message of each kind, for the report.
     std::map<QByteArray, int> failures;
     std::map<QByteArray, QByteArray> first_error;

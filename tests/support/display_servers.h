@@ -5,12 +5,18 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
+
+// The variables by which Qt chooses a platform and finds a display: a child that is to use only
+// the server a test gives it starts without them.
+inline const QStringList display_variables{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                           "WAYLAND_SOCKET", "XDG_SESSION_TYPE"};
 
 // Xvfb on a display number of its own choosing.
 class XServer
